@@ -1,0 +1,35 @@
+// Counts heap allocations by interposing glibc's allocator entry points: every C++ allocation
+// goes through malloc too, so counting here sees them all.
+#include "AllocationCounter.hpp"
+
+#include <atomic>
+#include <cstddef>
+
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+}
+
+namespace {
+std::atomic<std::uint64_t> g_allocations{0};
+}
+
+extern "C" void* malloc(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+
+extern "C" void* calloc(std::size_t n, std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(n, size);
+}
+
+extern "C" void* realloc(void* p, std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, size);
+}
+
+namespace bench {
+std::uint64_t allocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+}  // namespace bench

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+
+namespace bench {
+
+/// Heap allocations (malloc, calloc, realloc, operator new) made by the process so far.
+std::uint64_t allocationCount();
+
+}  // namespace bench

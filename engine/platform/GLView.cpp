@@ -1,0 +1,50 @@
+#include "engine/platform/GLView.hpp"
+
+#include <algorithm>
+
+namespace eng {
+
+void GLView::setFrameSize(Size pixels) {
+    frameSize_ = pixels;
+    update();
+}
+
+void GLView::setDesignResolution(Size points, ResolutionPolicy policy) {
+    designSize_ = points;
+    policy_ = policy;
+    update();
+}
+
+void GLView::update() {
+    if (designSize_.width <= 0 || designSize_.height <= 0 || frameSize_.width <= 0 || frameSize_.height <= 0) {
+        scale_ = 1;
+        viewport_ = Rect{{0, 0}, frameSize_};
+        return;
+    }
+    const float sx = frameSize_.width / designSize_.width;
+    const float sy = frameSize_.height / designSize_.height;
+    scale_ = policy_ == ResolutionPolicy::NoBorder ? std::max(sx, sy) : std::min(sx, sy);
+    const float w = designSize_.width * scale_;
+    const float h = designSize_.height * scale_;
+    viewport_ = Rect{(frameSize_.width - w) * 0.5f, (frameSize_.height - h) * 0.5f, w, h};
+}
+
+Rect GLView::visibleRect() const {
+    const float x0 = std::max(0.0f, -viewport_.minX() / scale_);
+    const float y0 = std::max(0.0f, -viewport_.minY() / scale_);
+    const float w = std::min(designSize_.width, frameSize_.width / scale_);
+    const float h = std::min(designSize_.height, frameSize_.height / scale_);
+    return {x0, y0, w, h};
+}
+
+Vec2 GLView::viewToDesign(Vec2 pixel) const {
+    const float glY = frameSize_.height - pixel.y;
+    return {(pixel.x - viewport_.minX()) / scale_, (glY - viewport_.minY()) / scale_};
+}
+
+Vec2 GLView::designToView(Vec2 point) const {
+    const float glY = point.y * scale_ + viewport_.minY();
+    return {point.x * scale_ + viewport_.minX(), frameSize_.height - glY};
+}
+
+}  // namespace eng

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/base/Math.hpp"
+
+namespace eng {
+
+/// How the design resolution maps onto the frame.
+enum class ResolutionPolicy {
+    /// Uniform scale by the larger of the two ratios, centred; what overflows the frame is cropped.
+    NoBorder,
+    /// Uniform scale by the smaller ratio, centred; the rest of the frame stays empty.
+    ShowAll,
+};
+
+/// The surface the game draws on: its frame size in pixels and the design resolution laid over it.
+/// The GL-backed views (headless EGL, SDL window, Android) derive from this; the base alone does the
+/// arithmetic, so the engine also runs with no renderer at all.
+class GLView {
+public:
+    virtual ~GLView() = default;
+
+    /// Frame size in pixels.
+    void setFrameSize(Size pixels);
+    Size frameSize() const { return frameSize_; }
+
+    /// Design size in points and the policy that maps it onto the frame.
+    void setDesignResolution(Size points, ResolutionPolicy policy);
+    Size designSize() const { return designSize_; }
+    ResolutionPolicy policy() const { return policy_; }
+
+    /// Pixels per design point (equal on both axes for the policies we have).
+    float scale() const { return scale_; }
+    /// Where the design space lands on the frame, in pixels, origin bottom-left; with NoBorder it
+    /// may start below zero and reach past the frame (the cropped part).
+    Rect viewport() const { return viewport_; }
+    /// The part of the design space the frame shows, in points.
+    Rect visibleRect() const;
+
+    /// A frame pixel (origin top-left, y down, as touches arrive) to design points (origin bottom-left).
+    Vec2 viewToDesign(Vec2 pixel) const;
+    /// Design points to frame pixels (origin top-left).
+    Vec2 designToView(Vec2 point) const;
+
+    /// True once a GL context is current and the renderer can draw.
+    virtual bool hasContext() const { return false; }
+    /// Presents the frame; nothing to do for views without a screen.
+    virtual void present() {}
+
+private:
+    void update();
+
+    Size frameSize_{320, 480};
+    Size designSize_{320, 480};
+    ResolutionPolicy policy_ = ResolutionPolicy::NoBorder;
+    float scale_ = 1;
+    Rect viewport_{0, 0, 320, 480};
+};
+
+}  // namespace eng

@@ -1,0 +1,143 @@
+#include "engine/scene/Director.hpp"
+
+#include "engine/platform/Log.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/TransitionScene.hpp"
+
+namespace eng {
+
+Director& Director::instance() {
+    // Never destroyed: nodes that outlive main() (statics of tests, say) may still unschedule.
+    static Director* director = new Director();
+    return *director;
+}
+
+Director::Director() : view_(std::make_unique<GLView>()) {}
+
+void Director::setView(std::unique_ptr<GLView> view) {
+    const Size design = view_->designSize();
+    const ResolutionPolicy policy = view_->policy();
+    view_ = view ? std::move(view) : std::make_unique<GLView>();
+    if (!view) {
+        view_->setDesignResolution(design, policy);
+    }
+}
+
+void Director::runWithScene(const Ptr<Scene>& scene) {
+    if (running_) {
+        logError("runWithScene: a scene is already running; replacing it");
+    }
+    replaceScene(scene);
+}
+
+void Director::replaceScene(const Ptr<Scene>& scene) {
+    if (scene) {
+        next_ = scene;
+    }
+}
+
+bool Director::isInTransition() const { return dynamic_cast<TransitionScene*>(running_.get()) != nullptr; }
+
+void Director::mainLoop(double dt) {
+    if (!animating_) {
+        return;
+    }
+    ++frames_;
+    totalTime_ += dt;
+    actionManager_.update(dt);
+    scheduler_.update(dt);
+    if (auto* transition = dynamic_cast<TransitionScene*>(running_.get())) {
+        transition->advance(dt);
+    }
+    applySceneChange();
+    if (renderer_) {
+        renderer_->drawFrame(running_.get());
+    }
+}
+
+void Director::applySceneChange() {
+    if (auto* transition = dynamic_cast<TransitionScene*>(running_.get())) {
+        // A new scene asked for mid-transition cuts the transition short.
+        if (transition->isFinished() || next_) {
+            finishTransition();
+        }
+    }
+    if (!next_) {
+        return;
+    }
+    Ptr<Scene> next = std::move(next_);
+    Ptr<Scene> old = running_;
+    if (next == old) {
+        return;
+    }
+    if (auto* transition = dynamic_cast<TransitionScene*>(next.get())) {
+        if (!transition->inScene() || transition->inScene() == old.get()) {
+            logError("replaceScene: a transition needs a new scene to lead to");
+            return;
+        }
+        transition->begin(old);
+        running_ = next;
+        transition->onEnter();
+        if (old) {
+            old->onExitTransitionDidStart();
+        }
+        transition->inScene()->onEnter();
+        if (listener_) {
+            listener_->transitionStarted(*transition);
+        }
+        return;
+    }
+    if (old) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+    }
+    running_ = next;
+    next->onEnter();
+    next->onEnterTransitionDidFinish();
+    if (listener_) {
+        listener_->sceneChanged(*next);
+    }
+}
+
+void Director::finishTransition() {
+    Ptr<Scene> keep = running_;
+    auto& transition = static_cast<TransitionScene&>(*keep);
+    Ptr<Scene> out = transition.takeOut();
+    Ptr<Scene> in = transition.takeIn();
+    if (out) {
+        out->onExit();
+        out->cleanup();
+    }
+    transition.onExit();
+    transition.cleanup();
+    running_ = in;
+    in->onEnterTransitionDidFinish();
+    if (listener_) {
+        listener_->sceneChanged(*in);
+    }
+}
+
+void Director::reset() {
+    listener_ = nullptr;
+    renderer_ = nullptr;
+    next_.reset();
+    if (isInTransition()) {
+        finishTransition();
+    }
+    if (Ptr<Scene> old = std::move(running_)) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+    }
+    scheduler_.clear();
+    actionManager_.clear();
+    projection_ = Projection::TwoD;
+    animationInterval_ = 1.0 / 60;
+    totalTime_ = 0;
+    frames_ = 0;
+    animating_ = true;
+    displayStats_ = false;
+}
+
+}  // namespace eng

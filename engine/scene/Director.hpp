@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/actions/ActionManager.hpp"
+#include "engine/base/Math.hpp"
+#include "engine/base/Ref.hpp"
+#include "engine/platform/GLView.hpp"
+#include "engine/scene/Scheduler.hpp"
+
+namespace eng {
+
+class Scene;
+class TransitionScene;
+
+enum class Projection { TwoD };
+
+/// Hears the director's scene changes (the headless host traces them).
+class DirectorListener {
+public:
+    virtual ~DirectorListener() = default;
+    /// `scene` became the running scene (for a transition: at its end).
+    virtual void sceneChanged(Scene& scene) = 0;
+    /// A transition to its in scene has started.
+    virtual void transitionStarted(TransitionScene& transition) = 0;
+};
+
+/// Draws a frame of the running scene; the renderer installs one.
+class FrameRenderer {
+public:
+    virtual ~FrameRenderer() = default;
+    virtual void drawFrame(Scene* running) = 0;
+};
+
+/// Runs the game: the running scene, the frame loop, the scheduler and the actions.
+///
+/// One frame (mainLoop): actions advance, then timers fire, then a pending scene change happens
+/// (the old scene exits and is cleaned up, the new one enters), then the frame is drawn. A scene
+/// asked for during a frame therefore takes over at the end of that frame and its own actions and
+/// timers start on the next.
+class Director {
+public:
+    static Director& instance();
+
+    /// The view the game draws on; the director owns it. Null restores a view without GL.
+    void setView(std::unique_ptr<GLView> view);
+    GLView& view() { return *view_; }
+    /// The window size in points that every scene lays itself out by: the design size.
+    Size winSize() const { return view_->designSize(); }
+
+    void setProjection(Projection projection) { projection_ = projection; }
+    Projection projection() const { return projection_; }
+    void setDisplayStats(bool show) { displayStats_ = show; }
+    bool displayStats() const { return displayStats_; }
+    /// Seconds between frames the host aims for.
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double animationInterval() const { return animationInterval_; }
+
+    /// No frames run while the animation is stopped (the application is in the background).
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+
+    /// The first scene; it takes over at the end of the next frame. With a running scene this
+    /// is the same as replaceScene.
+    void runWithScene(const Ptr<Scene>& scene);
+    /// Replaces the running scene (directly, or through a TransitionScene) at the end of the frame.
+    /// Null is ignored; a second call in the same frame wins.
+    void replaceScene(const Ptr<Scene>& scene);
+    Scene* runningScene() const { return running_.get(); }
+    /// True while a transition runs; touches are off then.
+    bool isInTransition() const;
+
+    /// Runs one frame of dt seconds.
+    void mainLoop(double dt);
+    /// Simulated seconds and frames since the start (or the last reset).
+    double totalTime() const { return totalTime_; }
+    std::uint64_t frameCount() const { return frames_; }
+
+    Scheduler& scheduler() { return scheduler_; }
+    ActionManager& actionManager() { return actionManager_; }
+
+    void setListener(DirectorListener* listener) { listener_ = listener; }
+    void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
+
+    /// Ends the running scene (exit and cleanup), drops every timer and action and returns to the
+    /// state at start-up; the view stays. Hosts call it on shutdown, tests between cases.
+    void reset();
+
+private:
+    Director();
+    void applySceneChange();
+    void finishTransition();
+
+    std::unique_ptr<GLView> view_;
+    Scheduler scheduler_;
+    ActionManager actionManager_;
+    Ptr<Scene> running_;
+    Ptr<Scene> next_;
+    DirectorListener* listener_ = nullptr;
+    FrameRenderer* renderer_ = nullptr;
+    Projection projection_ = Projection::TwoD;
+    double animationInterval_ = 1.0 / 60;
+    double totalTime_ = 0;
+    std::uint64_t frames_ = 0;
+    bool animating_ = true;
+    bool displayStats_ = false;
+};
+
+}  // namespace eng

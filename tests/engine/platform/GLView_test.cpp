@@ -1,0 +1,58 @@
+#include "engine/platform/GLView.hpp"
+
+#include <gtest/gtest.h>
+
+namespace eng {
+namespace {
+
+struct FrameCase {
+    Size frame;
+    float scale;
+    Rect viewport;
+};
+
+TEST(GLView, NoBorderScalesByTheLargerRatioAndCropsTheRest) {
+    const FrameCase cases[] = {
+        {{320, 480}, 1.0f, {0, 0, 320, 480}},
+        {{640, 960}, 2.0f, {0, 0, 640, 960}},
+        // Taller than 2:3: the sides are cropped.
+        {{720, 1280}, 1280.0f / 480, {(720 - 320 * (1280.0f / 480)) / 2, 0, 320 * (1280.0f / 480), 1280}},
+        {{1080, 1920}, 4.0f, {-100, 0, 1280, 1920}},
+        // Wider than 2:3 (a tablet): top and bottom are cropped.
+        {{768, 1024}, 2.4f, {0, -64, 768, 1152}},
+    };
+    for (const FrameCase& c : cases) {
+        GLView view;
+        view.setFrameSize(c.frame);
+        view.setDesignResolution({320, 480}, ResolutionPolicy::NoBorder);
+        SCOPED_TRACE(testing::Message() << c.frame.width << "x" << c.frame.height);
+        EXPECT_EQ(view.designSize(), Size(320, 480));
+        EXPECT_FLOAT_EQ(view.scale(), c.scale);
+        EXPECT_NEAR(view.viewport().minX(), c.viewport.minX(), 1e-3);
+        EXPECT_NEAR(view.viewport().minY(), c.viewport.minY(), 1e-3);
+        EXPECT_NEAR(view.viewport().size.width, c.viewport.size.width, 1e-3);
+        EXPECT_NEAR(view.viewport().size.height, c.viewport.size.height, 1e-3);
+    }
+}
+
+TEST(GLView, ViewPixelsConvertToDesignPointsWithTheOriginBottomLeft) {
+    GLView view;
+    view.setFrameSize({720, 1280});
+    view.setDesignResolution({320, 480}, ResolutionPolicy::NoBorder);
+    // The centre of the screen is the centre of the design space.
+    const Vec2 centre = view.viewToDesign({360, 640});
+    EXPECT_NEAR(centre.x, 160, 1e-3);
+    EXPECT_NEAR(centre.y, 240, 1e-3);
+    // The top-left pixel is the top of the design space, cropped 25 points in from its left edge.
+    const Vec2 topLeft = view.viewToDesign({0, 0});
+    EXPECT_NEAR(topLeft.x, 25, 1e-3);
+    EXPECT_NEAR(topLeft.y, 480, 1e-3);
+    const Vec2 round = view.designToView(view.viewToDesign({123, 456}));
+    EXPECT_NEAR(round.x, 123, 1e-3);
+    EXPECT_NEAR(round.y, 456, 1e-3);
+    EXPECT_NEAR(view.visibleRect().minX(), 25, 1e-3);
+    EXPECT_NEAR(view.visibleRect().size.width, 270, 1e-3);
+}
+
+}  // namespace
+}  // namespace eng
