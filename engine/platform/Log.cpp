@@ -5,11 +5,32 @@
 #include <cstdio>
 #include <string>
 
+#if defined(__ANDROID__)
+#include <android/log.h>
+#endif
+
 namespace eng {
 namespace {
 
+#if defined(__ANDROID__)
+// On the phone both kinds of line go to the system log, under the game's tag.
+class AndroidLogSink final : public LogSink {
+public:
+    void debug(std::string_view line) override { write(ANDROID_LOG_DEBUG, line); }
+    void error(std::string_view line) override { write(ANDROID_LOG_ERROR, line); }
+
+private:
+    static void write(int priority, std::string_view line) {
+        __android_log_print(priority, "SniffleClinic", "%.*s", static_cast<int>(line.size()), line.data());
+    }
+};
+using DefaultSink = AndroidLogSink;
+#else
+using DefaultSink = StderrLogSink;
+#endif
+
 std::unique_ptr<LogSink>& installed() {
-    static std::unique_ptr<LogSink> sink = std::make_unique<StderrLogSink>();
+    static std::unique_ptr<LogSink> sink = std::make_unique<DefaultSink>();
     return sink;
 }
 
@@ -35,7 +56,7 @@ void StderrLogSink::error(std::string_view line) {
 
 std::unique_ptr<LogSink> setLogSink(std::unique_ptr<LogSink> sink) {
     auto old = std::move(installed());
-    installed() = sink ? std::move(sink) : std::make_unique<StderrLogSink>();
+    installed() = sink ? std::move(sink) : std::make_unique<DefaultSink>();
     return old;
 }
 

@@ -23,6 +23,14 @@ void Director::setView(std::unique_ptr<GLView> view) {
     }
 }
 
+void Director::addFrameHook(const void* owner, std::function<void(double)> hook) {
+    frameHooks_.push_back({owner, std::move(hook)});
+}
+
+void Director::removeFrameHooks(const void* owner) {
+    std::erase_if(frameHooks_, [owner](const FrameHook& h) { return h.owner == owner; });
+}
+
 void Director::runWithScene(const Ptr<Scene>& scene) {
     if (running_) {
         logError("runWithScene: a scene is already running; replacing it");
@@ -44,6 +52,10 @@ void Director::mainLoop(double dt) {
     }
     ++frames_;
     totalTime_ += dt;
+    for (std::size_t i = 0; i < frameHooks_.size(); ++i) {
+        const auto hook = frameHooks_[i].hook;  // a copy: the hook may remove itself
+        hook(dt);
+    }
     actionManager_.update(dt);
     scheduler_.update(dt);
     if (auto* transition = dynamic_cast<TransitionScene*>(running_.get())) {

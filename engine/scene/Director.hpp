@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/actions/ActionManager.hpp"
 #include "engine/base/Math.hpp"
@@ -35,7 +37,7 @@ public:
 
 /// Runs the game: the running scene, the frame loop, the scheduler and the actions.
 ///
-/// One frame (mainLoop): actions advance, then timers fire, then a pending scene change happens
+/// One frame (mainLoop): frame hooks run (services deliver what arrived), actions advance, then timers fire, then a pending scene change happens
 /// (the old scene exits and is cleaned up, the new one enters), then the frame is drawn. A scene
 /// asked for during a frame therefore takes over at the end of that frame and its own actions and
 /// timers start on the next.
@@ -81,6 +83,11 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     ActionManager& actionManager() { return actionManager_; }
 
+    /// A function the frame loop calls first thing in every frame, with dt (services drain their
+    /// queues here: HTTP answers, audio notices). `owner` is the key for removal.
+    void addFrameHook(const void* owner, std::function<void(double dt)> hook);
+    void removeFrameHooks(const void* owner);
+
     void setListener(DirectorListener* listener) { listener_ = listener; }
     void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
 
@@ -93,7 +100,13 @@ private:
     void applySceneChange();
     void finishTransition();
 
+    struct FrameHook {
+        const void* owner;
+        std::function<void(double)> hook;
+    };
+
     std::unique_ptr<GLView> view_;
+    std::vector<FrameHook> frameHooks_;
     Scheduler scheduler_;
     ActionManager actionManager_;
     Ptr<Scene> running_;

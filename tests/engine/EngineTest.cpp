@@ -1,11 +1,42 @@
 #include "tests/engine/EngineTest.hpp"
 
 #include <cmath>
+#include <stdexcept>
 
+#include <unistd.h>
+
+#include "engine/audio/AudioEngine.hpp"
 #include "engine/base/NotificationCenter.hpp"
 #include "engine/base/Random.hpp"
+#include "engine/bridge/MessageBridge.hpp"
+#include "engine/net/HttpClient.hpp"
+#include "engine/storage/FileUtils.hpp"
+#include "engine/storage/SettingsStore.hpp"
 
 namespace eng::test {
+
+std::vector<RecordedEvent> CollectingRecorder::ofKind(std::string_view kind) const {
+    std::vector<RecordedEvent> out;
+    for (const RecordedEvent& e : events) {
+        if (e.kind == kind) {
+            out.push_back(e);
+        }
+    }
+    return out;
+}
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "sniffle-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        throw std::runtime_error("cannot make a temporary folder");
+    }
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
 
 void EngineTest::SetUp() {
     Director::instance().reset();
@@ -15,10 +46,21 @@ void EngineTest::SetUp() {
     auto sink = std::make_unique<CapturingLogSink>();
     log_ = sink.get();
     setLogSink(std::move(sink));
+    setEventRecorder(&recorder_);
+    FileUtils::instance().setWritableDir(dataDir_.path());
+    FileUtils::instance().setRenameForTesting(nullptr);
+    SettingsStore::closeShared();
+    setAudioEngine(nullptr);
+    MessageBridge::instance().clear();
 }
 
 void EngineTest::TearDown() {
+    HttpClient::instance().shutdown();
+    MessageBridge::instance().clear();
     Director::instance().reset();
+    SettingsStore::closeShared();
+    setAudioEngine(nullptr);
+    setEventRecorder(nullptr);
     NotificationCenter::instance().clear();
     setLogSink(nullptr);
     log_ = nullptr;

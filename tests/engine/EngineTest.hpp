@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/platform/EventRecorder.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
@@ -20,8 +22,31 @@ public:
     std::vector<std::string> errorLines;
 };
 
+/// Keeps every recorded service event.
+class CollectingRecorder final : public EventRecorder {
+public:
+    void record(const RecordedEvent& event) override { events.push_back(event); }
+    /// The events of one kind, in order.
+    std::vector<RecordedEvent> ofKind(std::string_view kind) const;
+    std::vector<RecordedEvent> events;
+};
+
+/// A fresh, empty folder under the system's temporary folder, removed at the end of its scope.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 /// The engine started without a window: a fresh director, the default random source (seed 1), a
-/// capturing log. Time moves only through frames().
+/// capturing log, a recorder for the services' events, a fresh writable directory, the silent
+/// recording audio engine, an empty message bridge. Time moves only through frames().
 class EngineTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60;
@@ -38,9 +63,13 @@ protected:
     Scene& startScene();
 
     CapturingLogSink& log() { return *log_; }
+    CollectingRecorder& recorder() { return recorder_; }
+    const std::filesystem::path& dataDir() const { return dataDir_.path(); }
 
 private:
     CapturingLogSink* log_ = nullptr;
+    CollectingRecorder recorder_;
+    TempDir dataDir_;
 };
 
 }  // namespace eng::test

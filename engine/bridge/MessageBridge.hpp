@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Value.hpp"
+#include "engine/scene/Node.hpp"
+
+namespace eng {
+
+/// The native half of the JSON message bridge: the Java side sends
+/// {"calling_method_name": <selector>, "calling_method_params": <any JSON>} and the first
+/// registration with that selector runs its handler, as an action on its target node (so on the
+/// game thread, at the target's next action step), with the parameters as a Value.
+///
+/// The raw text is logged. A selector nobody registered is dropped; text that is not JSON is
+/// reported as "error: on line %d: %s" and dropped; a message that is not an object, is over
+/// kMaxMessageBytes or whose parameters nest deeper than kMaxDepth is refused with a line on the
+/// error output.
+/// A registration keeps its target alive until it is removed.
+class MessageBridge {
+public:
+    using Handler = std::function<void(Node* target, const Value& params)>;
+    static constexpr std::size_t kMaxMessageBytes = 1 << 20;
+    static constexpr int kMaxDepth = 64;
+
+    static MessageBridge& instance();
+
+    void add(std::string group, std::string selector, Node* target, Handler handler);
+    /// Removes every registration of the group.
+    void removeGroup(std::string_view group);
+    std::size_t registrationCount() const { return entries_.size(); }
+    void clear() { entries_.clear(); }
+
+    /// A message from the Java side.
+    void receive(std::string_view json);
+
+private:
+    struct Entry {
+        std::string group;
+        std::string selector;
+        Ptr<Node> target;
+        Handler handler;
+    };
+    std::vector<Entry> entries_;
+};
+
+/// Why JSON text was refused.
+struct JsonError {
+    enum class Kind { Syntax, TooDeep } kind = Kind::Syntax;
+    int line = 0;       ///< of a syntax error
+    std::string text;   ///< the parser's words for a syntax error
+};
+
+/// Parses JSON text (any value at the top) into a Value; numbers without a fraction or exponent
+/// become integers. Arrays and objects nested deeper than `maxDepth` are refused.
+std::optional<Value> parseJson(std::string_view text, JsonError* error, int maxDepth);
+
+}  // namespace eng

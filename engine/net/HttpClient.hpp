@@ -1,0 +1,120 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/Ref.hpp"
+
+namespace eng {
+
+class HttpResponse;
+class HttpClient;
+
+/// One HTTP request: what to send, and whom to tell. The client keeps the target alive until the
+/// answer has been delivered.
+class HttpRequest : public Ref {
+public:
+    enum class Method { Get, Post };
+    using Callback = std::function<void(HttpClient* client, HttpResponse* response)>;
+
+    static Ptr<HttpRequest> create() { return make<HttpRequest>(); }
+
+    std::string url;
+    Method method = Method::Get;
+    std::vector<std::string> headers;  ///< "Name: value" lines
+    std::string body;
+    std::string tag;
+    Ptr<Ref> target;
+    Callback callback;
+};
+
+/// The answer to a request, delivered on the game thread.
+class HttpResponse : public Ref {
+public:
+    Ptr<HttpRequest> request;
+    /// HTTP status code; 0 when no answer came.
+    long code = 0;
+    /// True when the request did not complete (no connection, timeout, shut down).
+    bool failed = false;
+    std::string body;
+    /// What went wrong, when failed.
+    std::string error;
+};
+
+/// Sends requests with libcurl on one worker thread and hands the answers back to the game thread:
+/// a frame hook drains the queue once per frame and calls each request's callback there.
+///
+/// Each request is recorded as an `http` event (url, method) when sent and an `http-done` event
+/// (code, failed) when its answer is delivered.
+class HttpClient {
+public:
+    static HttpClient& instance();
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    /// Queues a request; returns at once.
+    void send(const Ptr<HttpRequest>& request);
+    /// Delivers the answers that have arrived (game thread). In deterministic mode it first waits
+    /// for every request sent before the call.
+    void dispatchResponses();
+    /// Deterministic delivery for the headless host and tests: each answer is delivered at the first
+    /// dispatch after its request, the dispatch waiting for it (bounded by the timeouts).
+    void setWaitForAnswers(bool wait) { waitForAnswers_ = wait; }
+    /// Timeouts in milliseconds, for connecting and for the whole transfer (defaults 10 s / 30 s).
+    void setTimeouts(long connectMs, long totalMs);
+    /// Requests still waiting for delivery.
+    std::size_t pendingCount() const { return pending_.size(); }
+    /// Stops the worker: transfers in flight are aborted, their callbacks are not called and their
+    /// targets are released. The client starts again on the next send.
+    void shutdown();
+
+private:
+    struct Job {
+        std::uint64_t id;
+        std::string url;
+        bool post;
+        std::vector<std::string> headers;
+        std::string body;
+        long connectMs;
+        long totalMs;
+    };
+    struct Result {
+        std::uint64_t id;
+        long code;
+        bool failed;
+        std::string body;
+        std::string error;
+    };
+
+    void start();
+    void workerLoop();
+    Result perform(const Job& job);
+    static int progress(void* self, long long, long long, long long, long long);
+
+    std::map<std::uint64_t, Ptr<HttpRequest>> pending_;  // game thread only
+    std::uint64_t nextId_ = 1;
+    bool waitForAnswers_ = false;
+    long connectMs_ = 10000;
+    long totalMs_ = 30000;
+    bool hooked_ = false;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable answered_;
+    std::deque<Job> jobs_;
+    std::deque<Result> results_;
+    std::atomic<bool> stopping_{false};
+    std::thread worker_;
+};
+
+}  // namespace eng

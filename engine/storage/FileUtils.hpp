@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+/// Where files live: the assets folder (read-only, set by the host) and the writable directory (a
+/// per-user data folder on the desktop, a fresh temporary folder in tests and the headless host).
+class FileUtils {
+public:
+    static FileUtils& instance();
+
+    void setAssetsDir(std::filesystem::path dir) { assetsDir_ = std::move(dir); }
+    const std::filesystem::path& assetsDir() const { return assetsDir_; }
+    /// Creates the directory if needed.
+    void setWritableDir(std::filesystem::path dir);
+    const std::filesystem::path& writableDir() const { return writableDir_; }
+    /// The writable directory as a string ending in '/'.
+    std::string writablePath() const;
+
+    /// The asset's path in the assets folder. Asset names are plain file names, exact and
+    /// case-sensitive; a name that tries to leave the folder (absolute, or with "..") gives an empty path.
+    std::filesystem::path fullPathForFilename(std::string_view name) const;
+    bool isFileExist(const std::filesystem::path& path) const;
+    /// The whole file, or nothing when it cannot be read.
+    std::optional<std::string> readFile(const std::filesystem::path& path) const;
+
+    /// Writes the file durably: into a temporary file beside it, synced, then renamed over it. On
+    /// failure the old file is left as it was and false is returned (with `error` set).
+    bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+
+    /// Stands in for rename(2) in writeFileAtomically (tests fail it to simulate a crash before the
+    /// rename); null restores the real one.
+    void setRenameForTesting(std::function<int(const char* from, const char* to)> rename);
+
+private:
+    std::filesystem::path assetsDir_{"assets"};
+    std::filesystem::path writableDir_{"."};
+    std::function<int(const char*, const char*)> rename_;
+};
+
+}  // namespace eng

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+/// The key/value store of stored settings: typed values by key, written to one file on flush().
+///
+/// File format (one value per line, UTF-8 text):
+///
+///     # sniffle-clinic settings 1
+///     <type> <key> <value>
+///
+/// where <type> is bool, int, float, double or string; <key> and, for strings, <value> are
+/// percent-encoded (every byte outside A-Z a-z 0-9 - _ . ~ as %XX), so keys may hold any
+/// characters; bools are true/false, ints decimal, floats and doubles in round-trip precision.
+///
+/// Durability: flush writes a temporary file, syncs it and renames it over the old one, so a crash
+/// or a failed write never loses the last flushed values. A file that cannot be parsed is set aside
+/// (renamed to "<name>.corrupt", never deleted), logged, and the store starts from defaults.
+///
+/// Every write is recorded as a `store` event and every flush as a `flush` event.
+class SettingsStore {
+public:
+    enum class Type { Bool, Int, Float, Double, String };
+
+    /// Opens the store kept in `file` (loads it if it exists).
+    explicit SettingsStore(std::filesystem::path file);
+
+    /// The shared store, in "settings.txt" of the writable directory, opened on first use.
+    static SettingsStore& shared();
+    /// Closes the shared store (without flushing); the next shared() opens it again from its file.
+    static void closeShared();
+
+    bool getBool(std::string_view key, bool fallback = false) const;
+    int getInt(std::string_view key, int fallback = 0) const;
+    float getFloat(std::string_view key, float fallback = 0.0f) const;
+    double getDouble(std::string_view key, double fallback = 0.0) const;
+    std::string getString(std::string_view key, std::string_view fallback = {}) const;
+    bool contains(std::string_view key) const;
+
+    void setBool(std::string_view key, bool value);
+    void setInt(std::string_view key, int value);
+    void setFloat(std::string_view key, float value);
+    void setDouble(std::string_view key, double value);
+    void setString(std::string_view key, std::string_view value);
+
+    /// Writes every value to the file; false (and a log line) when the write failed, in which
+    /// case the file keeps the values of the last successful flush.
+    bool flush();
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    struct Entry {
+        Type type;
+        std::string text;  // the value as written in the file (strings decoded)
+    };
+    void load();
+    const Entry* find(std::string_view key) const;
+    void set(std::string_view key, Type type, std::string text);
+
+    std::filesystem::path file_;
+    std::map<std::string, Entry, std::less<>> values_;
+};
+
+}  // namespace eng

@@ -1,0 +1,36 @@
+#include "engine/storage/FileUtils.hpp"
+
+#include <gtest/gtest.h>
+
+#include "tests/engine/EngineTest.hpp"
+
+namespace eng {
+namespace {
+
+class FileUtilsTest : public test::EngineTest {};
+
+TEST_F(FileUtilsTest, AssetNamesStayInsideTheAssetsFolder) {
+    FileUtils& files = FileUtils::instance();
+    files.setAssetsDir("/game/assets");
+    EXPECT_EQ(files.fullPathForFilename("Button.m4a"), "/game/assets/Button.m4a");
+    EXPECT_EQ(files.fullPathForFilename("heart beat.m4a"), "/game/assets/heart beat.m4a");
+    for (const char* escaping : {"../settings.txt", "/etc/passwd", "a/../../b.png", ""}) {
+        EXPECT_TRUE(files.fullPathForFilename(escaping).empty()) << escaping;
+    }
+}
+
+TEST_F(FileUtilsTest, AnAtomicWriteReplacesTheFileWhole) {
+    FileUtils& files = FileUtils::instance();
+    const auto path = dataDir() / "Image_Save1.png";
+    ASSERT_TRUE(files.writeFileAtomically(path, "first"));
+    ASSERT_TRUE(files.writeFileAtomically(path, "second version"));
+    EXPECT_EQ(files.readFile(path), "second version");
+    std::string error;
+    EXPECT_FALSE(files.writeFileAtomically(dataDir() / "missing-folder" / "x.png", "data", &error));
+    EXPECT_NE(error.find("cannot create"), std::string::npos);
+    EXPECT_FALSE(files.readFile(dataDir() / "nothing-here").has_value());
+    EXPECT_EQ(files.writablePath().back(), '/');
+}
+
+}  // namespace
+}  // namespace eng

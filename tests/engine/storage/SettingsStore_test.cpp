@@ -1,0 +1,115 @@
+#include "engine/storage/SettingsStore.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/storage/FileUtils.hpp"
+#include "tests/engine/EngineTest.hpp"
+
+namespace eng {
+namespace {
+
+class SettingsStoreTest : public test::EngineTest {
+protected:
+    std::filesystem::path file() const { return dataDir() / "settings.txt"; }
+    void writeFile(const std::string& text) const { std::ofstream(file(), std::ios::binary) << text; }
+};
+
+TEST_F(SettingsStoreTest, ValuesOfEveryTypeSurviveAFlushAndAReopen) {
+    const std::string oddKey = "key with spaces, %, = and a\nnewline \xC3\xA9";
+    {
+        SettingsStore store(file());
+        store.setFloat("Scale_Ratio", 0.91f);
+        store.setBool("Ad_Gravity_Bottom", true);
+        store.setInt("HighScore", -42);
+        store.setDouble("precise", 0.1 + 0.2);
+        store.setString(oddKey, "line one\nline two % done");
+        ASSERT_TRUE(store.flush());
+    }
+    SettingsStore store(file());
+    EXPECT_EQ(store.getFloat("Scale_Ratio"), 0.91f);
+    EXPECT_TRUE(store.getBool("Ad_Gravity_Bottom"));
+    EXPECT_EQ(store.getInt("HighScore"), -42);
+    EXPECT_EQ(store.getDouble("precise"), 0.1 + 0.2);
+    EXPECT_EQ(store.getString(oddKey), "line one\nline two % done");
+    EXPECT_TRUE(log().errorLines.empty());
+}
+
+TEST_F(SettingsStoreTest, AbsentKeysAndMismatchedTypesGiveTheDefaults) {
+    SettingsStore store(file());
+    EXPECT_EQ(store.getFloat("Scale_Ratio"), 0.0f);
+    EXPECT_FALSE(store.getBool("isAdColonyAdAvailable"));
+    EXPECT_EQ(store.getInt("HighScore", 7), 7);
+    store.setString("name", "Emma");
+    EXPECT_EQ(store.getInt("name", 3), 3);
+    store.setFloat("ratio", 2.5f);
+    EXPECT_EQ(store.getInt("ratio"), 2);
+    EXPECT_TRUE(store.getBool("ratio"));
+    store.setDouble("huge", 1e300);
+    EXPECT_EQ(store.getInt("huge"), 2147483647);
+}
+
+TEST_F(SettingsStoreTest, WritesAndFlushesAreRecorded) {
+    SettingsStore store(file());
+    store.setFloat("Scale_Ratio", 1.0f);
+    store.flush();
+    ASSERT_EQ(recorder().events.size(), 2u);
+    const RecordedEvent& write = recorder().events[0];
+    EXPECT_EQ(write.kind, "store");
+    EXPECT_EQ(write.field("key").asString(), "Scale_Ratio");
+    EXPECT_EQ(write.field("type").asString(), "float");
+    EXPECT_EQ(write.field("value").asDouble(), 1.0);
+    EXPECT_EQ(recorder().events[1].kind, "flush");
+}
+
+TEST_F(SettingsStoreTest, AFailedRenameKeepsTheLastFlushedValues) {
+    {
+        SettingsStore store(file());
+        store.setInt("HighScore", 5);
+        ASSERT_TRUE(store.flush());
+        FileUtils::instance().setRenameForTesting([](const char*, const char*) {
+            errno = EIO;
+            return -1;
+        });
+        store.setInt("HighScore", 9);
+        EXPECT_FALSE(store.flush());
+        FileUtils::instance().setRenameForTesting(nullptr);
+    }
+    ASSERT_EQ(log().errorLines.size(), 1u);
+    EXPECT_NE(log().errorLines[0].find("flush failed"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(file().string() + ".tmp")) << "no temporary file is left behind";
+    EXPECT_EQ(SettingsStore(file()).getInt("HighScore"), 5);
+}
+
+TEST_F(SettingsStoreTest, ACorruptFileIsSetAsideAndTheStoreStartsFromDefaults) {
+    const char* damaged[] = {
+        "garbage that is not a settings file\n",
+        "# sniffle-clinic settings 1\nint HighScore twelve\n",
+        "# sniffle-clinic settings 1\nint HighScore\n",
+        "# sniffle-clinic settings 1\nstring key bad%zzvalue\n",
+        "",
+    };
+    for (const char* text : damaged) {
+        SCOPED_TRACE(text);
+        log().errorLines.clear();
+        std::filesystem::remove(file().string() + ".corrupt");
+        writeFile(text);
+        SettingsStore store(file());
+        EXPECT_EQ(store.getInt("HighScore", -1), -1);
+        ASSERT_EQ(log().errorLines.size(), 1u);
+        EXPECT_NE(log().errorLines[0].find("set aside"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(file()));
+        std::ifstream aside(file().string() + ".corrupt", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), text) << "the damaged file is kept as it was";
+    }
+}
+
+TEST_F(SettingsStoreTest, TheSharedStoreLivesInTheWritableDirectory) {
+    SettingsStore::shared().setBool("Ad_Gravity_Bottom", false);
+    SettingsStore::shared().flush();
+    EXPECT_TRUE(std::filesystem::exists(dataDir() / "settings.txt"));
+}
+
+}  // namespace
+}  // namespace eng
