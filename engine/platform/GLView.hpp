@@ -43,6 +43,8 @@ public:
 
     /// True once a GL context is current and the renderer can draw.
     virtual bool hasContext() const { return false; }
+    /// The GL framebuffer that stands for the screen (0: the window's own).
+    virtual unsigned framebuffer() const { return 0; }
     /// Presents the frame; nothing to do for views without a screen.
     virtual void present() {}
 

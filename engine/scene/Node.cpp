@@ -141,13 +141,13 @@ Node* Node::getChildByTag(int tag) const {
 AffineTransform Node::nodeToParentTransform() const {
     // T(position) · R(rotation, clockwise) · S(scale) · T(-anchor)
     const Vec2 anchor = anchorPointInPoints();
-    Vec2 p = position_;
+    Vec2 p = position();
     if (ignoreAnchorForPosition_) {
         p += anchor;
     }
     float cs = 1, sn = 0;
-    if (rotation_ != 0) {
-        const float r = degreesToRadians(rotation_);
+    if (const float degrees = rotation(); degrees != 0) {
+        const float r = degreesToRadians(degrees);
         cs = std::cos(r);
         sn = std::sin(r);
     }
@@ -190,6 +190,25 @@ std::string Node::typeName() const {
     }
     return name.substr(start);
 }
+
+// --- drawing ----------------------------------------------------------------------------------------
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
+    if (!visible_) {
+        return;
+    }
+    const AffineTransform world = parentToWorld * nodeToParentTransform();
+    std::size_t i = 0;
+    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) {
+        children_[i]->visit(renderer, world);
+    }
+    draw(renderer, world);
+    for (; i < children_.size(); ++i) {
+        children_[i]->visit(renderer, world);
+    }
+}
+
+void Node::draw(Renderer&, const AffineTransform&) {}
 
 // --- life cycle -------------------------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 namespace eng {
 
 class Action;
+class Renderer;
 
 /// A node of the scene tree: a transform (position, anchor, size, scale, rotation), visibility,
 /// colour and opacity, a z-ordered list of children it owns, and the actions and timers it runs.
@@ -54,11 +55,12 @@ public:
 
     // --- transform ----------------------------------------------------------------------------------
 
-    Vec2 position() const { return position_; }
-    void setPosition(Vec2 p) { position_ = p; }
-    void setPosition(float x, float y) { position_ = {x, y}; }
-    void setPositionX(float x) { position_.x = x; }
-    void setPositionY(float y) { position_.y = y; }
+    /// Virtual so that a node driven by something else (a physics body) can answer for itself.
+    virtual Vec2 position() const { return position_; }
+    virtual void setPosition(Vec2 p) { position_ = p; }
+    void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
+    void setPositionX(float x) { setPosition(Vec2{x, position().y}); }
+    void setPositionY(float y) { setPosition(Vec2{position().x, y}); }
 
     /// Anchor as fractions of the content size: (0, 0) lower-left, (0.5, 0.5) centre.
     Vec2 anchorPoint() const { return anchorPoint_; }
@@ -81,8 +83,8 @@ public:
     void setScaleY(float sy) { scaleY_ = sy; }
 
     /// Degrees, clockwise.
-    float rotation() const { return rotation_; }
-    void setRotation(float degrees) { rotation_ = degrees; }
+    virtual float rotation() const { return rotation_; }
+    virtual void setRotation(float degrees) { rotation_ = degrees; }
 
     /// Node space to parent space.
     AffineTransform nodeToParentTransform() const;
@@ -109,6 +111,14 @@ public:
 
     /// Class name of the node as the dump and the trace show it ("Sprite", "HelloWorld").
     std::string typeName() const;
+
+    // --- drawing ------------------------------------------------------------------------------------
+
+    /// Draws the node and its children: children below z 0 first, then the node, then the rest.
+    /// `parentToWorld` is the parent's node-to-world transform. Invisible nodes draw nothing.
+    virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
+    /// Draws the node itself; `nodeToWorld` is its own node-to-world transform. Nothing for a plain node.
+    virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);
 
     // --- life cycle ---------------------------------------------------------------------------------
 

@@ -10,16 +10,13 @@ float TransitionScene::progress() const {
     return duration_ > 0 ? static_cast<float>(std::clamp(elapsed_ / duration_, 0.0, 1.0)) : 1.0f;
 }
 
-Ptr<TransitionFade> TransitionFade::create(double duration, Ptr<Scene> in, Color3B color) {
-    if (!in) {
-        return nullptr;
+void TransitionScene::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
+    if (out_) {
+        out_->visit(renderer, parentToWorld);
     }
-    return Ptr<TransitionFade>(new TransitionFade(duration, std::move(in), color));
-}
-
-float TransitionFade::coverage() const {
-    const float t = progress();
-    return t < 0.5f ? t * 2.0f : (1.0f - t) * 2.0f;
+    if (in_) {
+        in_->visit(renderer, parentToWorld);
+    }
 }
 
 }  // namespace eng

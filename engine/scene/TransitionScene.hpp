@@ -23,6 +23,8 @@ public:
     bool isFinished() const { return elapsed_ >= duration_ - kTimeEpsilon; }
 
     std::string layerClassName() const override { return in_ ? in_->layerClassName() : Scene::layerClassName(); }
+    /// Draws the out scene, then the in scene; the kinds draw themselves.
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
 
 protected:
     TransitionScene(double duration, Ptr<Scene> in);
@@ -38,23 +40,6 @@ private:
     double elapsed_ = 0;
     Ptr<Scene> in_;
     Ptr<Scene> out_;
-};
-
-/// Fades the out scene to a colour over the first half, then the in scene from it.
-class TransitionFade : public TransitionScene {
-public:
-    static Ptr<TransitionFade> create(double duration, Ptr<Scene> in, Color3B color = Color3B::black());
-    const char* kind() const override { return "Fade"; }
-    Color3B fadeColor() const { return color_; }
-    /// Opacity of the colour over the scenes: 0 → 1 in the first half, 1 → 0 in the second.
-    float coverage() const;
-    /// True in the second half, when the in scene shows under the colour.
-    bool showsInScene() const { return progress() >= 0.5f; }
-
-private:
-    TransitionFade(double duration, Ptr<Scene> in, Color3B color)
-        : TransitionScene(duration, std::move(in)), color_(color) {}
-    Color3B color_;
 };
 
 }  // namespace eng

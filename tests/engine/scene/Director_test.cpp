@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/actions/IntervalActions.hpp"
+#include "engine/render/Transitions.hpp"
 #include "engine/scene/Layer.hpp"
-#include "engine/scene/TransitionScene.hpp"
 #include "tests/engine/EngineTest.hpp"
 
 namespace eng {

@@ -1,0 +1,98 @@
+#include "engine/render/Image.hpp"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace eng {
+
+std::optional<Image> decodePng(std::string_view bytes, std::string* error) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+        if (error) {
+            *error = png.message;
+        }
+        return std::nullopt;
+    }
+    // Refuse absurd headers before allocating for them.
+    if (png.width == 0 || png.height == 0 || png.width > 16384 || png.height > 16384) {
+        if (error) {
+            *error = "image size " + std::to_string(png.width) + "x" + std::to_string(png.height) + " is out of range";
+        }
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    Image image;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.rgba.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) {
+        if (error) {
+            *error = png.message;
+        }
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+        const unsigned a = image.rgba[i + 3];
+        for (int c = 0; c < 3; ++c) {
+            image.rgba[i + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((image.rgba[i + static_cast<std::size_t>(c)] * a + 127) / 255);
+        }
+    }
+    return image;
+}
+
+std::optional<std::string> encodePng(const Image& premultiplied, std::string* error) {
+    if (premultiplied.empty()) {
+        if (error) {
+            *error = "no pixels to save";
+        }
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> straight = premultiplied.rgba;
+    for (std::size_t i = 0; i < straight.size(); i += 4) {
+        const unsigned a = straight[i + 3];
+        for (int c = 0; c < 3; ++c) {
+            auto& v = straight[i + static_cast<std::size_t>(c)];
+            v = a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, (v * 255u + a / 2) / a));
+        }
+    }
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(premultiplied.width);
+    png.height = static_cast<png_uint_32>(premultiplied.height);
+    png.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, straight.data(), 0, nullptr)) {
+        if (error) {
+            *error = png.message;
+        }
+        return std::nullopt;
+    }
+    std::string bytes(size, '\0');
+    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, straight.data(), 0, nullptr)) {
+        if (error) {
+            *error = png.message;
+        }
+        return std::nullopt;
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+void flipRows(Image& image) {
+    const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+    std::vector<std::uint8_t> row(stride);
+    for (int top = 0, bottom = image.height - 1; top < bottom; ++top, --bottom) {
+        std::uint8_t* a = image.rgba.data() + static_cast<std::size_t>(top) * stride;
+        std::uint8_t* b = image.rgba.data() + static_cast<std::size_t>(bottom) * stride;
+        std::memcpy(row.data(), a, stride);
+        std::memcpy(a, b, stride);
+        std::memcpy(b, row.data(), stride);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,282 @@
+#include "engine/render/Renderer.hpp"
+
+#include "engine/platform/Log.hpp"
+#include "engine/render/RenderTexture.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/TransitionScene.hpp"
+#include "engine/storage/FileUtils.hpp"
+
+namespace eng {
+namespace {
+
+// Quads per draw call: 16-bit indices address 65 536 vertices.
+constexpr std::size_t kMaxQuads = 16383;
+
+constexpr const char* kVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+uniform vec2 u_scale;
+uniform vec2 u_offset;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    gl_Position = vec4(a_position * u_scale + u_offset, 0.0, 1.0);
+    v_texCoord = a_texCoord;
+    v_color = a_color;
+})";
+
+constexpr const char* kFragmentShader = R"(
+precision mediump float;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+})";
+
+enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
+
+GLuint compile(GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[512] = {};
+        glGetShaderInfoLog(shader, sizeof info, nullptr, info);
+        logError("renderer: shader does not compile: %s", info);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+Renderer* g_current = nullptr;
+
+}  // namespace
+
+Renderer* Renderer::current() { return g_current; }
+
+Renderer::Renderer(GLView& view) : view_(view) {
+    indices_.resize(kMaxQuads * 6);
+    for (std::size_t q = 0; q < kMaxQuads; ++q) {
+        const auto base = static_cast<std::uint16_t>(q * 4);
+        const std::uint16_t quad[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
+                                       static_cast<std::uint16_t>(base + 3), static_cast<std::uint16_t>(base + 2),
+                                       static_cast<std::uint16_t>(base + 1)};
+        std::copy(quad, quad + 6, indices_.begin() + static_cast<std::ptrdiff_t>(q * 6));
+    }
+    vertices_.reserve(kMaxQuads * 4);
+    g_current = this;
+}
+
+Renderer::~Renderer() {
+    if (g_current == this) {
+        g_current = nullptr;
+    }
+    if (program_) {
+        glDeleteProgram(program_);
+    }
+}
+
+bool Renderer::init() {
+    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (!vs || !fs) {
+        return false;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glBindAttribLocation(program_, kPosition, "a_position");
+    glBindAttribLocation(program_, kTexCoord, "a_texCoord");
+    glBindAttribLocation(program_, kColor, "a_color");
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        logError("renderer: shader program does not link");
+        return false;
+    }
+    scaleUniform_ = glGetUniformLocation(program_, "u_scale");
+    offsetUniform_ = glGetUniformLocation(program_, "u_offset");
+    samplerUniform_ = glGetUniformLocation(program_, "u_texture");
+    if (!white_) {
+        Image pixel{1, 1, {255, 255, 255, 255}};
+        white_ = Texture2D::create(pixel, [pixel] { return std::optional<Image>(pixel); });
+    }
+    // Defaults: one program, premultiplied blending, no depth.
+    glUseProgram(program_);
+    glUniform1i(samplerUniform_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnableVertexAttribArray(kPosition);
+    glEnableVertexAttribArray(kTexCoord);
+    glEnableVertexAttribArray(kColor);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    blend_ = BlendFunc{};
+    glBlendFunc(blend_.src, blend_.dst);
+    boundTexture_ = kUnknownTexture;
+    boundFramebuffer_ = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, view_.framebuffer());
+    boundFramebuffer_ = view_.framebuffer();
+    return true;
+}
+
+void Renderer::contextRecreated() {
+    vertices_.clear();
+    targets_.clear();
+    program_ = 0;  // died with the old context
+    Texture2D::reloadAll();
+    RenderTexture::rebuildAll();
+    init();
+}
+
+void Renderer::applyTarget(const Target& target) {
+    if (boundFramebuffer_ != target.framebuffer) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        boundFramebuffer_ = target.framebuffer;
+    }
+    glViewport(static_cast<GLint>(std::lround(target.viewport.minX())), static_cast<GLint>(std::lround(target.viewport.minY())),
+               static_cast<GLsizei>(std::lround(target.viewport.size.width)),
+               static_cast<GLsizei>(std::lround(target.viewport.size.height)));
+    // Design points to clip space: (0, 0) … (w, h) onto (-1, -1) … (1, 1).
+    glUniform2f(scaleUniform_, 2.0f / target.design.width, 2.0f / target.design.height);
+    glUniform2f(offsetUniform_, -1.0f, -1.0f);
+}
+
+void Renderer::pushTarget(GLuint framebuffer, Rect viewportPixels, Size designPoints) {
+    flush();
+    targets_.push_back({framebuffer, viewportPixels, designPoints});
+    applyTarget(targets_.back());
+}
+
+void Renderer::popTarget() {
+    flush();
+    if (!targets_.empty()) {
+        targets_.pop_back();
+    }
+    if (!targets_.empty()) {
+        applyTarget(targets_.back());
+    }
+}
+
+void Renderer::clear(Color4F color) {
+    flush();
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void Renderer::drawFrame(Scene* running) {
+    if (!program_) {
+        return;
+    }
+    drawCalls_ = 0;
+    pushTarget(view_.framebuffer(), view_.viewport(), view_.designSize());
+    clear({0, 0, 0, 1});
+    if (running) {
+        running->visit(*this, AffineTransform::identity());
+    }
+    popTarget();
+    lastFrameDrawCalls_ = drawCalls_;
+    view_.present();
+}
+
+void Renderer::visit(Node& node) {
+    const AffineTransform parent = node.parent() ? node.parent()->nodeToWorldTransform() : AffineTransform::identity();
+    node.visit(*this, parent);
+}
+
+void Renderer::bindTexture(GLuint texture) {
+    if (boundTexture_ != texture) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        boundTexture_ = texture;
+    }
+}
+
+void Renderer::setBlend(BlendFunc blend) {
+    if (!(blend_ == blend)) {
+        glBlendFunc(blend.src, blend.dst);
+        blend_ = blend;
+    }
+}
+
+void Renderer::drawQuad(GLuint texture, BlendFunc blend, const Quad& quad) {
+    if (!texture) {
+        return;
+    }
+    if (!vertices_.empty() && (texture != batchTexture_ || !(blend == batchBlend_) || vertices_.size() >= kMaxQuads * 4)) {
+        flush();
+    }
+    batchTexture_ = texture;
+    batchBlend_ = blend;
+    vertices_.insert(vertices_.end(), quad.corners, quad.corners + 4);
+}
+
+void Renderer::drawColorRect(const AffineTransform& toWorld, Rect rect, Color4B color, BlendFunc blend) {
+    const float a = color.a / 255.0f;
+    auto corner = [&](float x, float y) {
+        const Vec2 p = toWorld.apply(Vec2{x, y});
+        return Vertex{p.x,
+                      p.y,
+                      0.5f,
+                      0.5f,
+                      static_cast<std::uint8_t>(std::lround(color.r * a)),
+                      static_cast<std::uint8_t>(std::lround(color.g * a)),
+                      static_cast<std::uint8_t>(std::lround(color.b * a)),
+                      color.a};
+    };
+    const Quad quad{{corner(rect.minX(), rect.minY()), corner(rect.maxX(), rect.minY()), corner(rect.minX(), rect.maxY()),
+                     corner(rect.maxX(), rect.maxY())}};
+    drawQuad(whiteTexture(), blend, quad);
+}
+
+void Renderer::flush() {
+    if (vertices_.empty() || !program_) {
+        vertices_.clear();
+        return;
+    }
+    bindTexture(batchTexture_);
+    setBlend(batchBlend_);
+    const auto* base = reinterpret_cast<const std::uint8_t*>(vertices_.data());
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, x));
+    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, u));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), base + offsetof(Vertex, r));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, indices_.data());
+    ++drawCalls_;
+    vertices_.clear();
+}
+
+Image Renderer::readPixels(int x, int y, int width, int height) {
+    flush();
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    flipRows(image);
+    return image;
+}
+
+bool Renderer::saveScreenshot(const std::filesystem::path& file, std::string* error) {
+    const GLuint previous = boundFramebuffer_;
+    glBindFramebuffer(GL_FRAMEBUFFER, view_.framebuffer());
+    const Size frame = view_.frameSize();
+    Image image = readPixels(0, 0, static_cast<int>(frame.width), static_cast<int>(frame.height));
+    glBindFramebuffer(GL_FRAMEBUFFER, previous);
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) {
+        image.rgba[i] = 255;  // the screen is opaque
+    }
+    const std::optional<std::string> png = encodePng(image, error);
+    return png && FileUtils::instance().writeFileAtomically(file, *png, error);
+}
+
+}  // namespace eng

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "engine/base/Math.hpp"
+#include "engine/render/GL.hpp"
+#include "engine/render/Image.hpp"
+#include "engine/render/Texture2D.hpp"
+#include "engine/scene/Director.hpp"
+
+namespace eng {
+
+class Node;
+class Scene;
+
+/// Source and destination blend factors. The default suits premultiplied alpha;
+/// (GL_ZERO, GL_ONE_MINUS_SRC_ALPHA) erases.
+struct BlendFunc {
+    GLenum src = GL_ONE;
+    GLenum dst = GL_ONE_MINUS_SRC_ALPHA;
+    constexpr bool operator==(const BlendFunc&) const = default;
+};
+
+/// One corner of a quad: position in window points, texture coordinates, premultiplied colour.
+struct Vertex {
+    float x, y, u, v;
+    std::uint8_t r, g, b, a;
+};
+
+/// Four corners: bottom-left, bottom-right, top-left, top-right.
+struct Quad {
+    Vertex corners[4];
+};
+
+/// Draws quads through OpenGL ES 2 with one shader. Consecutive quads that share texture and blend
+/// go out in one draw call; a change of either (or a full buffer) flushes. GL state is cached and
+/// set only when it changes.
+///
+/// Targets: the screen (the view's framebuffer, viewport and design size) or, while a render
+/// texture draws, its framebuffer; targets stack.
+class Renderer final : public FrameRenderer {
+public:
+    /// The renderer of the current GL context, if one was made.
+    static Renderer* current();
+
+    explicit Renderer(GLView& view);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Builds the shader and the GL objects; false (and a log line) when the context cannot.
+    bool init();
+    /// After the GL context was created again: forgets the cached state, builds the shader again,
+    /// rebuilds every texture and re-applies the defaults.
+    void contextRecreated();
+
+    /// Draws a frame of the running scene on the screen and presents it.
+    void drawFrame(Scene* running) override;
+    /// Draws a node, placed by its ancestors' transforms, into the current target.
+    void visit(Node& node);
+    void drawQuad(GLuint texture, BlendFunc blend, const Quad& quad);
+    /// A quad of one colour (premultiplied in the vertices), through the white texture.
+    void drawColorRect(const AffineTransform& toWorld, Rect rect, Color4B color, BlendFunc blend = {});
+    void flush();
+
+    void pushTarget(GLuint framebuffer, Rect viewportPixels, Size designPoints);
+    void popTarget();
+    /// Clears the current target.
+    void clear(Color4F color);
+    /// Pixels of the current target, rows from the top (premultiplied, as drawn).
+    Image readPixels(int x, int y, int width, int height);
+    /// The last frame drawn on the screen, as a PNG (atomically written).
+    bool saveScreenshot(const std::filesystem::path& file, std::string* error = nullptr);
+
+    /// Someone else bound or deleted textures: the cached binding is no longer to be trusted.
+    void forgetTextureBinding() { boundTexture_ = kUnknownTexture; }
+
+    /// Draw calls of the last whole frame.
+    int drawCallsLastFrame() const { return lastFrameDrawCalls_; }
+    GLuint whiteTexture() const { return white_ ? white_->name() : 0; }
+
+private:
+    struct Target {
+        GLuint framebuffer;
+        Rect viewport;
+        Size design;
+    };
+    void applyTarget(const Target& target);
+    void bindTexture(GLuint texture);
+    void setBlend(BlendFunc blend);
+
+    GLView& view_;
+    GLuint program_ = 0;
+    GLint scaleUniform_ = -1;
+    GLint offsetUniform_ = -1;
+    GLint samplerUniform_ = -1;
+    Ptr<Texture2D> white_;
+    std::vector<Vertex> vertices_;
+    std::vector<std::uint16_t> indices_;
+    GLuint batchTexture_ = 0;
+    BlendFunc batchBlend_;
+    std::vector<Target> targets_;
+
+    // GL state cache.
+    static constexpr GLuint kUnknownTexture = ~GLuint{0};
+    GLuint boundTexture_ = kUnknownTexture;
+    BlendFunc blend_;
+    GLuint boundFramebuffer_ = 0;
+
+    int drawCalls_ = 0;
+    int lastFrameDrawCalls_ = 0;
+};
+
+}  // namespace eng

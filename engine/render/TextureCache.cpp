@@ -1,0 +1,83 @@
+#include "engine/render/TextureCache.hpp"
+
+#include "engine/platform/Log.hpp"
+#include "engine/storage/FileUtils.hpp"
+
+namespace eng {
+namespace {
+
+// Reads and decodes an asset image; logs why when it cannot.
+std::optional<Image> loadAssetImage(const std::string& file, bool quiet) {
+    FileUtils& files = FileUtils::instance();
+    const std::filesystem::path path = files.fullPathForFilename(file);
+    const std::optional<std::string> bytes = files.readFile(path);
+    if (!bytes) {
+        if (!quiet) {
+            logError("image \"%s\": no such file in the assets folder", file.c_str());
+        }
+        return std::nullopt;
+    }
+    std::string error;
+    std::optional<Image> image = decodePng(*bytes, &error);
+    if (!image && !quiet) {
+        logError("image \"%s\": not a readable PNG (%s)", file.c_str(), error.c_str());
+    }
+    return image;
+}
+
+template <class Map>
+void removeUnused(Map& map) {
+    for (auto it = map.begin(); it != map.end();) {
+        it = it->second->refCount() == 1 ? map.erase(it) : std::next(it);
+    }
+}
+
+}  // namespace
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+Ptr<Texture2D> TextureCache::addImage(std::string_view file) {
+    if (auto it = textures_.find(file); it != textures_.end()) {
+        return it->second;
+    }
+    const std::string name(file);
+    std::optional<Image> image = loadAssetImage(name, false);
+    Ptr<Texture2D> texture = image ? Texture2D::create(*image, [name] { return loadAssetImage(name, true); })
+                                   : Texture2D::createNull();
+    texture->setFileName(name);
+    textures_.emplace(name, texture);
+    return texture;
+}
+
+Texture2D* TextureCache::textureForKey(std::string_view file) const {
+    const auto it = textures_.find(file);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeUnusedTextures() { removeUnused(textures_); }
+
+Ptr<SpriteFrame> SpriteFrame::create(Ptr<Texture2D> texture, Rect rect) {
+    return Ptr<SpriteFrame>(new SpriteFrame(std::move(texture), rect));
+}
+
+SpriteFrameCache& SpriteFrameCache::instance() {
+    static SpriteFrameCache cache;
+    return cache;
+}
+
+Ptr<SpriteFrame> SpriteFrameCache::spriteFrameByName(std::string_view file) {
+    if (auto it = frames_.find(file); it != frames_.end()) {
+        return it->second;
+    }
+    Ptr<Texture2D> texture = TextureCache::instance().addImage(file);
+    Ptr<SpriteFrame> frame = SpriteFrame::create(texture, Rect{{0, 0}, texture->size()});
+    frames_.emplace(std::string(file), frame);
+    return frame;
+}
+
+void SpriteFrameCache::removeUnusedSpriteFrames() { removeUnused(frames_); }
+
+}  // namespace eng

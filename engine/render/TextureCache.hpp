@@ -1,0 +1,61 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/render/Texture2D.hpp"
+
+namespace eng {
+
+/// Textures by asset file name, loaded once. A missing or broken image logs one line naming the
+/// file and gives an empty texture (kept, so the line is not repeated).
+class TextureCache {
+public:
+    static TextureCache& instance();
+
+    /// The texture of the asset `file` (exact, case-sensitive name in the assets folder).
+    Ptr<Texture2D> addImage(std::string_view file);
+    /// The cached texture, or null.
+    Texture2D* textureForKey(std::string_view file) const;
+    /// Drops every texture (those still shown stay alive with their sprites).
+    void removeAllTextures() { textures_.clear(); }
+    /// Drops the textures nothing else holds.
+    void removeUnusedTextures();
+    std::size_t size() const { return textures_.size(); }
+
+private:
+    std::map<std::string, Ptr<Texture2D>, std::less<>> textures_;
+};
+
+/// A picture to show: a texture and the rectangle of it, in pixels (whole images here).
+class SpriteFrame : public Ref {
+public:
+    static Ptr<SpriteFrame> create(Ptr<Texture2D> texture, Rect rect);
+    Texture2D* texture() const { return texture_.get(); }
+    const Ptr<Texture2D>& texturePtr() const { return texture_; }
+    Rect rect() const { return rect_; }
+
+private:
+    SpriteFrame(Ptr<Texture2D> texture, Rect rect) : texture_(std::move(texture)), rect_(rect) {}
+    Ptr<Texture2D> texture_;
+    Rect rect_;
+};
+
+/// Sprite frames by name; a frame is the whole image of the asset of that name.
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache& instance();
+
+    /// The frame of the whole asset image `file` (an empty frame when the image is missing).
+    Ptr<SpriteFrame> spriteFrameByName(std::string_view file);
+    void removeSpriteFrames() { frames_.clear(); }
+    /// Drops the frames nothing else holds.
+    void removeUnusedSpriteFrames();
+    std::size_t size() const { return frames_.size(); }
+
+private:
+    std::map<std::string, Ptr<SpriteFrame>, std::less<>> frames_;
+};
+
+}  // namespace eng

@@ -1,0 +1,83 @@
+#include "tests/engine/render/RenderTest.hpp"
+
+#include <cstdlib>
+
+#include "engine/render/TextureCache.hpp"
+#include "engine/storage/FileUtils.hpp"
+
+namespace eng::test {
+
+void RenderTest::SetUp() {
+    EngineTest::SetUp();
+    auto view = HeadlessGLView::create({640, 960});
+    ASSERT_NE(view, nullptr) << "no headless GL context";
+    view->setDesignResolution({320, 480}, ResolutionPolicy::NoBorder);
+    view_ = view.get();
+    director().setView(std::move(view));
+    renderer_ = std::make_unique<Renderer>(*view_);
+    ASSERT_TRUE(renderer_->init());
+    director().setRenderer(renderer_.get());
+    FileUtils::instance().setAssetsDir(assets_.path());
+    TextureCache::instance().removeAllTextures();
+    SpriteFrameCache::instance().removeSpriteFrames();
+}
+
+void RenderTest::TearDown() {
+    EngineTest::TearDown();  // the scene goes first, while the context is alive
+    TextureCache::instance().removeAllTextures();
+    SpriteFrameCache::instance().removeSpriteFrames();
+    renderer_.reset();
+    director().setView(std::make_unique<GLView>());
+}
+
+void RenderTest::writeImage(const std::string& name, int width, int height, Color4B color) {
+    writeImage(name, width, height, color, color);
+}
+
+void RenderTest::writeImage(const std::string& name, int width, int height, Color4B top, Color4B bottom) {
+    Image image{width, height, {}};
+    for (int y = 0; y < height; ++y) {
+        const Color4B c = y < height / 2 ? top : bottom;
+        for (int x = 0; x < width; ++x) {
+            // encodePng takes premultiplied pixels.
+            image.rgba.insert(image.rgba.end(), {static_cast<std::uint8_t>(c.r * c.a / 255), static_cast<std::uint8_t>(c.g * c.a / 255),
+                                                 static_cast<std::uint8_t>(c.b * c.a / 255), c.a});
+        }
+    }
+    std::string error;
+    const auto png = encodePng(image, &error);
+    ASSERT_TRUE(png) << error;
+    writeAsset(name, *png);
+}
+
+void RenderTest::writeAsset(const std::string& name, std::string_view bytes) {
+    ASSERT_TRUE(FileUtils::instance().writeFileAtomically(assets_.path() / name, bytes));
+}
+
+Color4B RenderTest::screenAt(float x, float y) {
+    frames(1);
+    return pixelAt(x, y);
+}
+
+Color4B RenderTest::pixelAt(float x, float y) {
+    const int px = static_cast<int>(x * view_->scale() + view_->viewport().minX());
+    const int glY = static_cast<int>(y * view_->scale() + view_->viewport().minY());
+    renderer_->pushTarget(view_->framebuffer(), view_->viewport(), view_->designSize());
+    const Image one = renderer_->readPixels(px, glY, 1, 1);
+    renderer_->popTarget();
+    return {one.rgba[0], one.rgba[1], one.rgba[2], one.rgba[3]};
+}
+
+::testing::AssertionResult colorNear(Color4B actual, Color4B expected, int tolerance) {
+    const int d[4] = {actual.r - expected.r, actual.g - expected.g, actual.b - expected.b, actual.a - expected.a};
+    for (int v : d) {
+        if (std::abs(v) > tolerance) {
+            return ::testing::AssertionFailure() << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
+                                                 << ", " << int(actual.a) << "), expected (" << int(expected.r) << ", "
+                                                 << int(expected.g) << ", " << int(expected.b) << ", " << int(expected.a) << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace eng::test

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/platform/HeadlessGLView.hpp"
+#include "engine/render/Renderer.hpp"
+#include "tests/engine/EngineTest.hpp"
+
+namespace eng::test {
+
+/// The engine with a real GLES2 context (Mesa through EGL, no window): a 640 × 960 pixel screen
+/// (design 320 × 480 at scale 2), a renderer, and an assets folder of pictures made by the test.
+class RenderTest : public EngineTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Writes a PNG of one colour (straight alpha), or of a top half and a bottom half, to the assets.
+    void writeImage(const std::string& name, int width, int height, Color4B color);
+    void writeImage(const std::string& name, int width, int height, Color4B top, Color4B bottom);
+    void writeAsset(const std::string& name, std::string_view bytes);
+
+    /// Runs a frame and returns the screen pixel under the design point (x, y).
+    Color4B screenAt(float x, float y);
+    /// The last drawn screen's pixel under a design point, without a new frame.
+    Color4B pixelAt(float x, float y);
+
+    HeadlessGLView& view() { return *view_; }
+    Renderer& renderer() { return *renderer_; }
+    const std::filesystem::path& assets() const { return assets_.path(); }
+
+private:
+    HeadlessGLView* view_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    TempDir assets_;
+};
+
+/// Channels within `tolerance` of each other.
+::testing::AssertionResult colorNear(Color4B actual, Color4B expected, int tolerance = 2);
+
+}  // namespace eng::test

@@ -1,0 +1,152 @@
+#include "engine/render/Sprite.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/TextureCache.hpp"
+#include "tests/engine/render/RenderTest.hpp"
+
+namespace eng {
+namespace {
+
+using test::colorNear;
+
+constexpr Color4B kBlack{0, 0, 0, 255};
+constexpr Color4B kWhite{255, 255, 255, 255};
+
+class SpriteTest : public test::RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        scene = &startScene();
+    }
+    Scene* scene = nullptr;
+};
+
+TEST_F(SpriteTest, ATintedScaledRotatedSpriteLandsWhereItsTransformSays) {
+    writeImage("bar.png", 20, 10, kWhite);
+    Ptr<Sprite> bar = Sprite::create("bar.png");
+    bar->setPosition(100, 200);
+    bar->setScale(2);      // 40 × 20
+    bar->setRotation(90);  // clockwise: 20 wide, 40 tall
+    bar->setColor({255, 0, 0});
+    scene->addChild(bar);
+    EXPECT_TRUE(colorNear(screenAt(100, 200), {255, 0, 0, 255}));
+    EXPECT_TRUE(colorNear(pixelAt(100, 218), {255, 0, 0, 255}));
+    EXPECT_TRUE(colorNear(pixelAt(100, 222), kBlack));
+    EXPECT_TRUE(colorNear(pixelAt(108, 200), {255, 0, 0, 255}));
+    EXPECT_TRUE(colorNear(pixelAt(112, 200), kBlack));
+    const Rect box = bar->boundingBox();
+    EXPECT_NEAR(box.size.width, 20, 1e-3);
+    EXPECT_NEAR(box.size.height, 40, 1e-3);
+}
+
+TEST_F(SpriteTest, PremultipliedBlendingAndOpacityScaleColourAndAlpha) {
+    writeImage("white.png", 16, 16, kWhite);
+    writeImage("glass.png", 16, 16, {255, 0, 0, 128});  // half-transparent red in the file
+    Ptr<Sprite> faded = Sprite::create("white.png");
+    faded->setPosition(50, 50);
+    faded->setOpacity(128);
+    Ptr<Sprite> glass = Sprite::create("glass.png");
+    glass->setPosition(150, 50);
+    scene->addChild(faded);
+    scene->addChild(glass);
+    EXPECT_TRUE(colorNear(screenAt(50, 50), {128, 128, 128, 255}));
+    EXPECT_TRUE(colorNear(pixelAt(150, 50), {128, 0, 0, 255}));
+}
+
+TEST_F(SpriteTest, FlipMirrorsTheTextureAndAMissingImageDrawsNothing) {
+    writeImage("halves.png", 10, 10, {255, 0, 0, 255}, {0, 0, 255, 255});
+    Ptr<Sprite> upright = Sprite::create("halves.png");
+    upright->setPosition(50, 50);
+    upright->setScale(4);
+    Ptr<Sprite> flipped = Sprite::create("halves.png");
+    flipped->setPosition(150, 50);
+    flipped->setScale(4);
+    flipped->setFlipY(true);
+    Ptr<Sprite> missing = Sprite::create("not-there.png");
+    missing->setPosition(250, 50);
+    for (Node* n : {upright.get(), flipped.get(), missing.get()}) {
+        scene->addChild(n);
+    }
+    EXPECT_TRUE(colorNear(screenAt(50, 60), {255, 0, 0, 255})) << "top half red";
+    EXPECT_TRUE(colorNear(pixelAt(50, 40), {0, 0, 255, 255}));
+    EXPECT_TRUE(colorNear(pixelAt(150, 60), {0, 0, 255, 255}));
+    EXPECT_TRUE(colorNear(pixelAt(250, 50), kBlack));
+    EXPECT_EQ(missing->contentSize(), Size(0, 0));
+    EXPECT_EQ(log().errorLines, (std::vector<std::string>{"image \"not-there.png\": no such file in the assets folder"}));
+}
+
+TEST_F(SpriteTest, ACorruptPngLogsOneLineNamingItAndGivesAnEmptyTexture) {
+    writeAsset("broken.png", "\x89PNG\r\n\x1a\n this is not the rest of a png");
+    for (int i = 0; i < 3; ++i) {
+        Ptr<Sprite> s = Sprite::create("broken.png");
+        scene->addChild(s);
+        EXPECT_TRUE(s->texture()->isEmpty());
+    }
+    frames(1);
+    ASSERT_EQ(log().errorLines.size(), 1u);
+    EXPECT_EQ(log().errorLines[0].rfind("image \"broken.png\": not a readable PNG", 0), 0u);
+}
+
+TEST_F(SpriteTest, ChangingTheTextureKeepsTheRectangle) {
+    writeImage("small.png", 10, 10, {255, 0, 0, 255});
+    writeImage("large.png", 40, 40, {0, 255, 0, 255}, {0, 0, 255, 255});
+    Ptr<Sprite> sprite = Sprite::create("small.png");
+    sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    sprite->setTexture(TextureCache::instance().addImage("large.png"));
+    EXPECT_EQ(sprite->textureRect(), Rect(0, 0, 10, 10));
+    EXPECT_EQ(sprite->contentSize(), Size(10, 10));
+    EXPECT_EQ(sprite->imageName(), "large.png");
+    // The old 10 × 10 rectangle now shows the top-left corner of the green half only.
+    EXPECT_TRUE(colorNear(screenAt(105, 105), {0, 255, 0, 255}));
+    EXPECT_TRUE(colorNear(pixelAt(112, 105), kBlack));
+}
+
+TEST_F(SpriteTest, DrawCallsFollowTextureChangesAndABatchDrawsInOneCall) {
+    const char* names[] = {"t0.png", "t1.png", "t2.png", "t3.png", "t4.png"};
+    for (const char* name : names) {
+        writeImage(name, 8, 8, kWhite);
+    }
+    // 50 sprites, painter's order runs of 1 to 4 of the same texture.
+    int changes = 0;
+    int previous = -1;
+    for (int i = 0; i < 50; ++i) {
+        const int t = (i * 7 / 3) % 5;
+        changes += t != previous;
+        previous = t;
+        Ptr<Sprite> s = Sprite::create(names[t]);
+        s->setPosition(static_cast<float>(10 + i * 6), 100);
+        scene->addChild(s);
+    }
+    frames(1);
+    EXPECT_EQ(renderer().drawCallsLastFrame(), changes);
+
+    scene->removeAllChildren();
+    Ptr<SpriteBatchNode> batch = SpriteBatchNode::create("t0.png", 10);
+    for (int i = 0; i < 100; ++i) {
+        Ptr<Sprite> s = Sprite::createWithTexture(batch->texture() ? Ptr<Texture2D>(batch->texture()) : nullptr);
+        s->setPosition(static_cast<float>(i * 3), static_cast<float>(i * 4));
+        batch->addChild(s, i % 3);
+    }
+    scene->addChild(batch);
+    frames(1);
+    EXPECT_EQ(renderer().drawCallsLastFrame(), 1);
+    EXPECT_GE(batch->capacity(), 100u);
+}
+
+TEST_F(SpriteTest, SpritesDrawAgainAfterTheContextIsCreatedAnew) {
+    writeImage("white.png", 16, 16, kWhite);
+    Ptr<Sprite> sprite = Sprite::create("white.png");
+    sprite->setPosition(160, 240);
+    scene->addChild(sprite);
+    EXPECT_TRUE(colorNear(screenAt(160, 240), kWhite));
+    ASSERT_TRUE(view().recreateContext({640, 960}));
+    renderer().contextRecreated();
+    EXPECT_TRUE(colorNear(screenAt(160, 240), kWhite));
+    EXPECT_TRUE(colorNear(pixelAt(100, 240), kBlack));
+}
+
+}  // namespace
+}  // namespace eng
