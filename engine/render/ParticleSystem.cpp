@@ -83,37 +83,48 @@ bool ParticleSystem::load(const Value& d, std::string_view name) {
     };
     maxParticles_ = static_cast<std::size_t>(std::clamp(num("maxParticles", 0), 0.0f, 100000.0f));
     s_.emitterType = static_cast<int>(num("emitterType", 0));
-    s_.duration = num("duration", -1);
-    s_.angle = num("angle", 90);
-    s_.angleVar = num("angleVariance", 0);
-    s_.life = num("particleLifespan", 1);
-    s_.lifeVar = num("particleLifespanVariance", 0);
-    s_.startSize = num("startParticleSize", 10);
-    s_.startSizeVar = num("startParticleSizeVariance", 0);
-    s_.endSize = num("finishParticleSize", -1);
-    s_.endSizeVar = num("finishParticleSizeVariance", 0);
-    s_.startSpin = num("rotationStart", 0);
-    s_.startSpinVar = num("rotationStartVariance", 0);
-    s_.endSpin = num("rotationEnd", 0);
-    s_.endSpinVar = num("rotationEndVariance", 0);
+    // The designer's key for each number, with the value an absent key gets.
+    struct Field {
+        const char* key;
+        float Settings::*member;
+        float fallback;
+    };
+    static constexpr Field kFields[] = {
+        {"duration", &Settings::duration, -1},
+        {"angle", &Settings::angle, 90},
+        {"angleVariance", &Settings::angleVar, 0},
+        {"particleLifespan", &Settings::life, 1},
+        {"particleLifespanVariance", &Settings::lifeVar, 0},
+        {"startParticleSize", &Settings::startSize, 10},
+        {"startParticleSizeVariance", &Settings::startSizeVar, 0},
+        {"finishParticleSize", &Settings::endSize, -1},
+        {"finishParticleSizeVariance", &Settings::endSizeVar, 0},
+        {"rotationStart", &Settings::startSpin, 0},
+        {"rotationStartVariance", &Settings::startSpinVar, 0},
+        {"rotationEnd", &Settings::endSpin, 0},
+        {"rotationEndVariance", &Settings::endSpinVar, 0},
+        {"speed", &Settings::speed, 0},
+        {"speedVariance", &Settings::speedVar, 0},
+        {"radialAcceleration", &Settings::radialAccel, 0},
+        {"radialAccelVariance", &Settings::radialAccelVar, 0},
+        {"tangentialAcceleration", &Settings::tangentialAccel, 0},
+        {"tangentialAccelVariance", &Settings::tangentialAccelVar, 0},
+        {"maxRadius", &Settings::maxRadius, 0},
+        {"maxRadiusVariance", &Settings::maxRadiusVar, 0},
+        {"minRadius", &Settings::minRadius, 0},
+        {"rotatePerSecond", &Settings::rotatePerSecond, 0},
+        {"rotatePerSecondVariance", &Settings::rotatePerSecondVar, 0},
+    };
+    for (const Field& f : kFields) {
+        s_.*f.member = num(f.key, f.fallback);
+    }
     s_.sourcePosition = {num("sourcePositionx", 0), num("sourcePositiony", 0)};
     s_.sourcePositionVar = {num("sourcePositionVariancex", 0), num("sourcePositionVariancey", 0)};
+    s_.gravity = {num("gravityx", 0), num("gravityy", 0)};
     s_.startColor = color("startColor");
     s_.startColorVar = color("startColorVariance");
     s_.endColor = color("finishColor");
     s_.endColorVar = color("finishColorVariance");
-    s_.gravity = {num("gravityx", 0), num("gravityy", 0)};
-    s_.speed = num("speed", 0);
-    s_.speedVar = num("speedVariance", 0);
-    s_.radialAccel = num("radialAcceleration", 0);
-    s_.radialAccelVar = num("radialAccelVariance", 0);
-    s_.tangentialAccel = num("tangentialAcceleration", 0);
-    s_.tangentialAccelVar = num("tangentialAccelVariance", 0);
-    s_.maxRadius = num("maxRadius", 0);
-    s_.maxRadiusVar = num("maxRadiusVariance", 0);
-    s_.minRadius = num("minRadius", 0);
-    s_.rotatePerSecond = num("rotatePerSecond", 0);
-    s_.rotatePerSecondVar = num("rotatePerSecondVariance", 0);
     blend_ = BlendFunc{static_cast<GLenum>(num("blendFuncSource", GL_ONE)),
                        static_cast<GLenum>(num("blendFuncDestination", GL_ONE_MINUS_SRC_ALPHA))};
     // Designers write (SRC_ALPHA, ONE_MINUS_SRC_ALPHA) for straight alpha; our textures are
