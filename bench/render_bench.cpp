@@ -1,0 +1,220 @@
+// Rendering figures on this machine's GLES2 (Mesa llvmpipe through EGL, no window):
+//  1. N moving, rotating 32 × 32 sprites of one texture at 320 × 480 design / 640 × 960 pixels:
+//     median frame time and draw calls, beside the same scene drawn by SDL2's own 2D renderer
+//     (SDL_Renderer on its GLES2 backend, batching on), and the ratio of sprites per 16.7 ms frame.
+//  2. Draw calls for 50 sprites over 5 textures in painter's order, against the texture changes.
+//  3. Time to load a 768 × 1024 PNG into a texture, median of 20 cold loads.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "engine/platform/HeadlessGLView.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/render/TextureCache.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/storage/FileUtils.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kFrames = 40;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Where sprite i is at frame f: a small circle around its home, turning.
+struct Pose {
+    float x, y, degrees;
+};
+Pose pose(int i, int f) {
+    const float homeX = static_cast<float>((i * 37) % 320);
+    const float homeY = static_cast<float>((i * 91) % 480);
+    const float phase = static_cast<float>(f) * 0.05f + static_cast<float>(i);
+    return {homeX + 10 * std::cos(phase), homeY + 10 * std::sin(phase), static_cast<float>((f * 3 + i) % 360)};
+}
+
+eng::Image checker(int w, int h) {
+    eng::Image image{w, h, {}};
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t v = ((x / 8 + y / 8) % 2) ? 255 : 120;
+            image.rgba.insert(image.rgba.end(), {v, static_cast<std::uint8_t>(255 - v), 200, 255});
+        }
+    }
+    return image;
+}
+
+struct Result {
+    double frameMs;
+    int drawCalls;
+};
+
+Result runEngine(eng::Renderer& renderer, int count) {
+    eng::Director& director = eng::Director::instance();
+    director.setRenderer(&renderer);
+    eng::Ptr<eng::Scene> scene = eng::Scene::create();
+    std::vector<eng::Sprite*> sprites;
+    for (int i = 0; i < count; ++i) {
+        eng::Ptr<eng::Sprite> s = eng::Sprite::create("sprite.png");
+        sprites.push_back(s.get());
+        scene->addChild(s);
+    }
+    director.replaceScene(scene);
+    director.mainLoop(1.0 / 60);
+    std::vector<double> times;
+    for (int f = 0; f < kFrames; ++f) {
+        const auto start = Clock::now();
+        for (int i = 0; i < count; ++i) {
+            const Pose p = pose(i, f);
+            sprites[static_cast<std::size_t>(i)]->setPosition(p.x, p.y);
+            sprites[static_cast<std::size_t>(i)]->setRotation(p.degrees);
+        }
+        director.mainLoop(1.0 / 60);
+        glFinish();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    const int calls = eng::Renderer::current()->drawCallsLastFrame();
+    director.reset();
+    return {median(times), calls};
+}
+
+double runSdl(SDL_Renderer* renderer, SDL_Texture* texture, int count) {
+    auto finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    std::vector<double> times;
+    for (int f = 0; f < kFrames + 1; ++f) {
+        const auto start = Clock::now();
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        for (int i = 0; i < count; ++i) {
+            const Pose p = pose(i, f);
+            const SDL_FRect dst{p.x - 16, 480 - p.y - 16, 32, 32};
+            SDL_RenderCopyExF(renderer, texture, nullptr, &dst, p.degrees, nullptr, SDL_FLIP_NONE);
+        }
+        SDL_RenderFlush(renderer);
+        finish();
+        if (f > 0) {
+            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+    }
+    return median(times);
+}
+
+}  // namespace
+
+int main() {
+    const std::filesystem::path assets = std::filesystem::temp_directory_path() / "sniffle-render-bench";
+    std::filesystem::create_directories(assets);
+    eng::FileUtils::instance().setAssetsDir(assets);
+    const eng::Image sprite = checker(32, 32);
+    eng::FileUtils::instance().writeFileAtomically(assets / "sprite.png", *eng::encodePng(sprite, nullptr));
+    for (int t = 0; t < 5; ++t) {
+        eng::FileUtils::instance().writeFileAtomically(assets / ("t" + std::to_string(t) + ".png"),
+                                                       *eng::encodePng(checker(16, 16), nullptr));
+    }
+    const std::string background = *eng::encodePng(checker(768, 1024), nullptr);
+    eng::FileUtils::instance().writeFileAtomically(assets / "background.png", background);
+
+    // --- our renderer -----------------------------------------------------------------------------
+    auto view = eng::HeadlessGLView::create({640, 960});
+    if (!view) {
+        std::fprintf(stderr, "render_bench: no headless GL context\n");
+        return 1;
+    }
+    view->setDesignResolution({320, 480}, eng::ResolutionPolicy::NoBorder);
+    eng::HeadlessGLView* rawView = view.get();
+    eng::Director& director = eng::Director::instance();
+    director.setView(std::move(view));
+    eng::Renderer renderer(*rawView);
+    renderer.init();
+    director.setRenderer(&renderer);
+
+    const int counts[] = {1000, 10000, 50000};
+    Result ours[3];
+    for (int k = 0; k < 3; ++k) {
+        ours[k] = runEngine(renderer, counts[k]);
+    }
+
+    // Painter's order over 5 textures.
+    {
+        director.setRenderer(&renderer);
+        eng::Ptr<eng::Scene> scene = eng::Scene::create();
+        int changes = 0, previous = -1;
+        for (int i = 0; i < 50; ++i) {
+            const int t = (i / 4) % 5;
+            changes += t != previous;
+            previous = t;
+            eng::Ptr<eng::Sprite> s = eng::Sprite::create("t" + std::to_string(t) + ".png");
+            s->setPosition(static_cast<float>(5 + i * 6), 240);
+            scene->addChild(s);
+        }
+        director.replaceScene(scene);
+        director.mainLoop(1.0 / 60);
+        std::printf("painter's order: 50 sprites over 5 textures: %d draw calls for %d texture changes\n",
+                    renderer.drawCallsLastFrame(), changes);
+        director.reset();
+    }
+
+    // Cold PNG loads.
+    std::vector<double> loads;
+    for (int i = 0; i < 20; ++i) {
+        eng::TextureCache::instance().removeAllTextures();
+        const auto start = Clock::now();
+        eng::Ptr<eng::Texture2D> t = eng::TextureCache::instance().addImage("background.png");
+        glFinish();
+        loads.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::printf("768 x 1024 PNG into a texture, cold: median %.2f ms over 20 loads\n", median(loads));
+    eng::TextureCache::instance().removeAllTextures();
+
+    // --- SDL's renderer -----------------------------------------------------------------------------
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    // Linear filtering, as our sprites are drawn: the same picture on both sides.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    double sdl[3] = {0, 0, 0};
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+        SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 640, 960, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        SDL_Renderer* sdlRenderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+        if (sdlRenderer) {
+            SDL_RenderSetLogicalSize(sdlRenderer, 320, 480);
+            SDL_Texture* texture = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 32, 32);
+            SDL_UpdateTexture(texture, nullptr, sprite.rgba.data(), 32 * 4);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            for (int k = 0; k < 3; ++k) {
+                sdl[k] = runSdl(sdlRenderer, texture, counts[k]);
+            }
+            SDL_DestroyTexture(texture);
+            SDL_DestroyRenderer(sdlRenderer);
+        }
+        if (window) {
+            SDL_DestroyWindow(window);
+        }
+        SDL_Quit();
+    }
+    if (sdl[0] == 0) {
+        std::printf("SDL's GLES2 renderer is not available here: %s\n", SDL_GetError());
+    }
+
+    std::printf("\n%8s %14s %11s %14s %20s\n", "sprites", "ours (ms)", "draw calls", "SDL (ms)", "ours/SDL per frame");
+    for (int k = 0; k < 3; ++k) {
+        const double oursPerFrame = counts[k] * 16.7 / ours[k].frameMs;
+        const double sdlPerFrame = sdl[k] > 0 ? counts[k] * 16.7 / sdl[k] : 0;
+        std::printf("%8d %14.2f %11d %14.2f %19.2fx\n", counts[k], ours[k].frameMs, ours[k].drawCalls, sdl[k],
+                    sdlPerFrame > 0 ? oursPerFrame / sdlPerFrame : 0.0);
+    }
+    std::printf("(goal: at least 1.5x the sprites of SDL's renderer per 16.7 ms frame)\n");
+    director.reset();
+    std::filesystem::remove_all(assets);
+    return 0;
+}
