@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/input/InputDelegates.hpp"
+#include "engine/input/TouchDispatcher.hpp"
 #include "engine/scene/Node.hpp"
 
 namespace eng {
@@ -7,31 +9,50 @@ namespace eng {
 /// How a layer wants its touches.
 enum class TouchMode {
     AllAtOnce,  ///< began/moved/ended/cancelled with the set of touches that changed
-    OneByOne,   ///< one touch at a time, claimed on began (with a priority and a swallow flag)
+    OneByOne,   ///< one touch at a time, claimed on began (with a priority; swallowed)
 };
 
 /// A window-sized node whose position is its lower-left corner and which scales and rotates about
-/// its centre. It carries the input flags: touches, the Back key (keypad) and the accelerometer;
-/// the input dispatchers read them and deliver to the layer while they are set.
-class Layer : public Node {
+/// its centre. It takes input while it is in the running scene and the input is enabled: touches
+/// (all at once, or one by one with a priority), the Back key and the accelerometer. Enabling or
+/// disabling takes effect at once, also in the middle of a touch.
+class Layer : public Node,
+              public TargetedTouchDelegate,
+              public StandardTouchDelegate,
+              public KeypadDelegate,
+              public AccelerometerDelegate {
 public:
     static Ptr<Layer> create();
     Layer();
+    ~Layer() override;
 
     bool isTouchEnabled() const { return touchEnabled_; }
-    virtual void setTouchEnabled(bool enabled) { touchEnabled_ = enabled; }
+    void setTouchEnabled(bool enabled);
     TouchMode touchMode() const { return touchMode_; }
-    void setTouchMode(TouchMode mode) { touchMode_ = mode; }
+    void setTouchMode(TouchMode mode);
     /// Priority of a one-by-one layer (lower is asked first).
     int touchPriority() const { return touchPriority_; }
-    void setTouchPriority(int priority) { touchPriority_ = priority; }
+    void setTouchPriority(int priority);
 
     bool isKeypadEnabled() const { return keypadEnabled_; }
-    virtual void setKeypadEnabled(bool enabled) { keypadEnabled_ = enabled; }
+    void setKeypadEnabled(bool enabled);
     bool isAccelerometerEnabled() const { return accelerometerEnabled_; }
-    virtual void setAccelerometerEnabled(bool enabled) { accelerometerEnabled_ = enabled; }
+    void setAccelerometerEnabled(bool enabled);
+
+    /// Registers the layer with the touch dispatcher; called when it enters with touches enabled
+    /// (and when they are enabled while it runs). Menus override it to choose priority and swallowing.
+    virtual void registerWithTouchDispatcher();
+
+    void onEnter() override;
+    void onExit() override;
+
+    // Touch handlers, for the mode chosen: one by one (claim by returning true) or all at once.
+    bool touchBegan(Touch*) override { return false; }
 
 private:
+    void updateTouchRegistration();
+    void leaveDispatchers();
+
     bool touchEnabled_ = false;
     TouchMode touchMode_ = TouchMode::AllAtOnce;
     int touchPriority_ = 0;

@@ -31,12 +31,5 @@ std::string Scene::layerClassName() const {
     return typeName();
 }
 
-Ptr<Layer> Layer::create() { return make<Layer>(); }
-
-Layer::Layer() {
-    setIgnoreAnchorPointForPosition(true);
-    setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::instance().winSize());
-}
 
 }  // namespace eng
