@@ -3,6 +3,8 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <cstring>
+
 #include "engine/platform/Log.hpp"
 #include "engine/render/GL.hpp"
 
@@ -55,6 +57,14 @@ bool HeadlessGLView::makeContext(Size frame) {
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture_, 0);
+    // A 24-bit depth buffer where the driver has one: the renderer draws opaque quads depth-tested.
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (extensions && std::strstr(extensions, "GL_OES_depth24")) {
+        glGenRenderbuffers(1, &depthBuffer_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24_OES, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         logError("headless view: the %dx%d screen framebuffer is incomplete", width, height);
         return false;
@@ -74,6 +84,7 @@ void HeadlessGLView::destroyContext() {
     context_ = nullptr;
     framebuffer_ = 0;
     colorTexture_ = 0;
+    depthBuffer_ = 0;
 }
 
 bool HeadlessGLView::recreateContext(Size frame) {

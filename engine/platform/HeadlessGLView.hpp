@@ -32,6 +32,7 @@ private:
     void* context_ = nullptr;
     unsigned framebuffer_ = 0;
     unsigned colorTexture_ = 0;
+    unsigned depthBuffer_ = 0;
 };
 
 }  // namespace eng

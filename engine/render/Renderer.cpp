@@ -16,12 +16,13 @@ constexpr const char* kVertexShader = R"(
 attribute vec2 a_position;
 attribute vec2 a_texCoord;
 attribute vec4 a_color;
+attribute float a_depth;
 uniform vec2 u_scale;
 uniform vec2 u_offset;
 varying vec2 v_texCoord;
 varying vec4 v_color;
 void main() {
-    gl_Position = vec4(a_position * u_scale + u_offset, 0.0, 1.0);
+    gl_Position = vec4(a_position * u_scale + u_offset, a_depth, 1.0);
     v_texCoord = a_texCoord;
     v_color = a_color;
 })";
@@ -35,7 +36,13 @@ void main() {
     gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
 })";
 
-enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
+enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2, kDepth = 3 };
+
+// Quad k of a frame gets depth 1 - (k + 1) · 2^-22: later quads are nearer, and each step is
+// still apart in a 24-bit depth buffer (for the first four million quads of a frame).
+float depthOfQuad(std::size_t k) {
+    return std::max(-1.0f, 1.0f - static_cast<float>(k + 1) * (1.0f / 4194304.0f));
+}
 
 GLuint compile(GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
@@ -93,6 +100,7 @@ bool Renderer::init() {
     glBindAttribLocation(program_, kPosition, "a_position");
     glBindAttribLocation(program_, kTexCoord, "a_texCoord");
     glBindAttribLocation(program_, kColor, "a_color");
+    glBindAttribLocation(program_, kDepth, "a_depth");
     glLinkProgram(program_);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -116,6 +124,7 @@ bool Renderer::init() {
     glEnableVertexAttribArray(kPosition);
     glEnableVertexAttribArray(kTexCoord);
     glEnableVertexAttribArray(kColor);
+    glEnableVertexAttribArray(kDepth);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glDisable(GL_DEPTH_TEST);
@@ -127,6 +136,10 @@ bool Renderer::init() {
     boundFramebuffer_ = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, view_.framebuffer());
     boundFramebuffer_ = view_.framebuffer();
+    GLint depthBits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    depthPass_ = depthBits >= 24;
+    glDepthFunc(GL_LESS);
     return true;
 }
 
@@ -153,6 +166,9 @@ void Renderer::applyTarget(const Target& target) {
 }
 
 void Renderer::pushTarget(GLuint framebuffer, Rect viewportPixels, Size designPoints) {
+    if (recording_) {
+        replayFrame();  // what the screen collected goes out before another target draws
+    }
     flush();
     targets_.push_back({framebuffer, viewportPixels, designPoints});
     applyTarget(targets_.back());
@@ -180,9 +196,14 @@ void Renderer::drawFrame(Scene* running) {
     }
     drawCalls_ = 0;
     pushTarget(view_.framebuffer(), view_.viewport(), view_.designSize());
-    clear({0, 0, 0, 1});
+    glClearColor(0, 0, 0, 1);
+    glClear(depthPass_ ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
+    recording_ = depthPass_;
     if (running) {
         running->visit(*this, AffineTransform::identity());
+    }
+    if (recording_) {
+        replayFrame();
     }
     popTarget();
     lastFrameDrawCalls_ = drawCalls_;
@@ -208,8 +229,23 @@ void Renderer::setBlend(BlendFunc blend) {
     }
 }
 
-void Renderer::drawQuad(GLuint texture, BlendFunc blend, const Quad& quad) {
+void Renderer::drawQuad(GLuint texture, BlendFunc blend, const Quad& quad, bool opaque) {
     if (!texture) {
+        return;
+    }
+    if (recording_) {
+        const std::size_t k = frameVertices_.size() / 4;
+        const float depth = depthOfQuad(k);
+        for (const Vertex& v : quad.corners) {
+            frameVertices_.push_back(v);
+            frameVertices_.back().depth = depth;
+        }
+        Batch* last = frameBatches_.empty() ? nullptr : &frameBatches_.back();
+        if (last && last->texture == texture && last->blend == blend && last->opaque == opaque) {
+            ++last->quads;
+        } else {
+            frameBatches_.push_back({texture, blend, opaque, k, 1});
+        }
         return;
     }
     if (!vertices_.empty() && (texture != batchTexture_ || !(blend == batchBlend_) || vertices_.size() >= kMaxQuads * 4)) {
@@ -238,20 +274,61 @@ void Renderer::drawColorRect(const AffineTransform& toWorld, Rect rect, Color4B 
     drawQuad(whiteTexture(), blend, quad);
 }
 
-void Renderer::flush() {
-    if (vertices_.empty() || !program_) {
-        vertices_.clear();
-        return;
+void Renderer::drawRange(GLuint texture, BlendFunc blend, const Vertex* vertices, std::size_t quads) {
+    bindTexture(texture);
+    setBlend(blend);
+    for (std::size_t done = 0; done < quads; done += kMaxQuads) {
+        const auto* base = reinterpret_cast<const std::uint8_t*>(vertices + done * 4);
+        glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, x));
+        glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, u));
+        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), base + offsetof(Vertex, r));
+        glVertexAttribPointer(kDepth, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, depth));
+        const std::size_t n = std::min(kMaxQuads, quads - done);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, indices_.data());
+        ++drawCalls_;
     }
-    bindTexture(batchTexture_);
-    setBlend(batchBlend_);
-    const auto* base = reinterpret_cast<const std::uint8_t*>(vertices_.data());
-    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, x));
-    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, u));
-    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), base + offsetof(Vertex, r));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, indices_.data());
-    ++drawCalls_;
+}
+
+void Renderer::flush() {
+    if (!vertices_.empty() && program_) {
+        drawRange(batchTexture_, batchBlend_, vertices_.data(), vertices_.size() / 4);
+    }
     vertices_.clear();
+}
+
+void Renderer::replayFrame() {
+    recording_ = false;
+    const bool anyOpaque = std::any_of(frameBatches_.begin(), frameBatches_.end(), [](const Batch& b) { return b.opaque; });
+    if (anyOpaque) {
+        // Opaque quads, nearest first: the depth test then skips every pixel already covered.
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        for (auto b = frameBatches_.rbegin(); b != frameBatches_.rend(); ++b) {
+            if (!b->opaque) {
+                continue;
+            }
+            reversed_.clear();
+            for (std::size_t q = b->firstQuad + b->quads; q-- > b->firstQuad;) {
+                reversed_.insert(reversed_.end(), frameVertices_.begin() + static_cast<std::ptrdiff_t>(q * 4),
+                                 frameVertices_.begin() + static_cast<std::ptrdiff_t>(q * 4 + 4));
+            }
+            drawRange(b->texture, b->blend, reversed_.data(), b->quads);
+        }
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);  // the rest is tested against the opaque quads, and writes no depth
+    }
+    for (const Batch& b : frameBatches_) {
+        if (!b.opaque) {
+            drawRange(b.texture, b.blend, frameVertices_.data() + b.firstQuad * 4, b.quads);
+        }
+    }
+    if (anyOpaque) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+    }
+    frameVertices_.clear();
+    frameBatches_.clear();
 }
 
 Image Renderer::readPixels(int x, int y, int width, int height) {

@@ -23,10 +23,12 @@ struct BlendFunc {
     constexpr bool operator==(const BlendFunc&) const = default;
 };
 
-/// One corner of a quad: position in window points, texture coordinates, premultiplied colour.
+/// One corner of a quad: position in window points, texture coordinates, premultiplied colour,
+/// and the depth the renderer gives it when it sorts opaque quads.
 struct Vertex {
     float x, y, u, v;
     std::uint8_t r, g, b, a;
+    float depth = 0;
 };
 
 /// Four corners: bottom-left, bottom-right, top-left, top-right.
@@ -37,6 +39,12 @@ struct Quad {
 /// Draws quads through OpenGL ES 2 with one shader. Consecutive quads that share texture and blend
 /// go out in one draw call; a change of either (or a full buffer) flushes. GL state is cached and
 /// set only when it changes.
+///
+/// On a screen with a 24-bit depth buffer a frame is drawn in two passes that give the same
+/// pixels as painter's order: first the opaque quads (opaque texture, full opacity, the default
+/// blend), front to back with depth writes and no blending, so hidden pixels are never shaded;
+/// then the rest in painter's order, depth-tested against them. Render textures draw in
+/// painter's order directly.
 ///
 /// Targets: the screen (the view's framebuffer, viewport and design size) or, while a render
 /// texture draws, its framebuffer; targets stack.
@@ -60,7 +68,8 @@ public:
     void drawFrame(Scene* running) override;
     /// Draws a node, placed by its ancestors' transforms, into the current target.
     void visit(Node& node);
-    void drawQuad(GLuint texture, BlendFunc blend, const Quad& quad);
+    /// `opaque`: the quad covers what is under it completely (no pixel of it lets anything through).
+    void drawQuad(GLuint texture, BlendFunc blend, const Quad& quad, bool opaque = false);
     /// A quad of one colour (premultiplied in the vertices), through the white texture.
     void drawColorRect(const AffineTransform& toWorld, Rect rect, Color4B color, BlendFunc blend = {});
     void flush();
@@ -77,6 +86,9 @@ public:
     /// Someone else bound or deleted textures: the cached binding is no longer to be trusted.
     void forgetTextureBinding() { boundTexture_ = kUnknownTexture; }
 
+    /// True when frames draw opaque quads in a depth-tested pass of their own.
+    bool usesDepthPass() const { return depthPass_; }
+
     /// Draw calls of the last whole frame.
     int drawCallsLastFrame() const { return lastFrameDrawCalls_; }
     GLuint whiteTexture() const { return white_ ? white_->name() : 0; }
@@ -87,7 +99,16 @@ private:
         Rect viewport;
         Size design;
     };
+    struct Batch {
+        GLuint texture;
+        BlendFunc blend;
+        bool opaque;
+        std::size_t firstQuad;
+        std::size_t quads;
+    };
     void applyTarget(const Target& target);
+    void drawRange(GLuint texture, BlendFunc blend, const Vertex* vertices, std::size_t quads);
+    void replayFrame();
     void bindTexture(GLuint texture);
     void setBlend(BlendFunc blend);
 
@@ -102,6 +123,11 @@ private:
     GLuint batchTexture_ = 0;
     BlendFunc batchBlend_;
     std::vector<Target> targets_;
+    bool depthPass_ = false;  // the screen has a depth buffer for the opaque pass
+    bool recording_ = false;  // the frame's quads are being collected for the two passes
+    std::vector<Vertex> frameVertices_;
+    std::vector<Batch> frameBatches_;
+    std::vector<Vertex> reversed_;
 
     // GL state cache.
     static constexpr GLuint kUnknownTexture = ~GLuint{0};

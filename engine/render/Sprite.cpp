@@ -80,7 +80,8 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld) {
     if (!texture_ || texture_->isEmpty() || rect_.isEmpty()) {
         return;
     }
-    renderer.drawQuad(texture_->name(), blend_, quad(toWorld));
+    const bool opaque = texture_->isOpaque() && opacity() == 255 && blend_ == BlendFunc{};
+    renderer.drawQuad(texture_->name(), blend_, quad(toWorld), opaque);
 }
 
 Ptr<SpriteBatchNode> SpriteBatchNode::create(std::string_view file, std::size_t capacity) {

@@ -61,8 +61,13 @@ void Texture2D::upload(const Image* image, int width, int height) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     std::vector<std::uint8_t> clear;
     const void* pixels = nullptr;
+    opaque_ = false;
     if (image && !image->empty()) {
         pixels = image->rgba.data();
+        opaque_ = true;
+        for (std::size_t i = 3; i < image->rgba.size() && opaque_; i += 4) {
+            opaque_ = image->rgba[i] == 255;
+        }
     } else {
         clear.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
         pixels = clear.data();

@@ -35,6 +35,8 @@ public:
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }
     bool isEmpty() const { return name_ == 0; }
+    /// True when every pixel is fully opaque.
+    bool isOpaque() const { return opaque_; }
 
     /// The asset file the texture was loaded from, or empty.
     const std::string& fileName() const { return fileName_; }
@@ -51,6 +53,7 @@ private:
     GLuint name_ = 0;
     int width_ = 0;
     int height_ = 0;
+    bool opaque_ = false;
     std::string fileName_;
     Source source_;
 };

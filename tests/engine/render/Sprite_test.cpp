@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/RenderTexture.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "tests/engine/render/RenderTest.hpp"
 
@@ -134,6 +135,48 @@ TEST_F(SpriteTest, DrawCallsFollowTextureChangesAndABatchDrawsInOneCall) {
     frames(1);
     EXPECT_EQ(renderer().drawCallsLastFrame(), 1);
     EXPECT_GE(batch->capacity(), 100u);
+}
+
+TEST_F(SpriteTest, TheOpaquePassDrawsWhatPaintersOrderDraws) {
+    ASSERT_TRUE(renderer().usesDepthPass()) << "the headless screen has a depth buffer";
+    writeImage("blue.png", 8, 8, {0, 0, 255, 255});
+    writeImage("glass.png", 8, 8, {255, 0, 0, 128});
+    // Overlapping squares, opaque and translucent in turn, some tinted or faded (which makes an
+    // opaque picture translucent), in a z order that differs from the order they were added.
+    struct Square {
+        const char* image;
+        float x, y;
+        int z;
+        Color3B tint;
+        std::uint8_t opacity;
+    };
+    const Square squares[] = {
+        {"glass.png", 100, 100, 0, {255, 255, 255}, 255}, {"blue.png", 120, 110, 2, {255, 255, 255}, 255},
+        {"glass.png", 140, 120, 3, {255, 255, 255}, 255}, {"blue.png", 90, 130, 1, {0, 255, 0}, 255},
+        {"blue.png", 150, 90, 4, {255, 255, 255}, 100},   {"glass.png", 115, 95, -1, {255, 255, 255}, 255},
+    };
+    for (const Square& q : squares) {
+        Ptr<Sprite> s = Sprite::create(q.image);
+        s->setScale(6);  // 48 points
+        s->setPosition(q.x, q.y);
+        s->setColor(q.tint);
+        s->setOpacity(q.opacity);
+        scene->addChild(s, q.z);
+    }
+    // The same scene drawn into a render texture goes in plain painter's order.
+    Ptr<RenderTexture> reference = RenderTexture::create(320, 480);
+    reference->beginWithClear(0, 0, 0, 1);
+    reference->renderNode(*scene);
+    reference->end();
+    const Image painted = reference->newImage();
+    frames(1);
+    for (float x = 70; x <= 190; x += 7) {
+        for (float y = 60; y <= 170; y += 7) {
+            const std::size_t i = (static_cast<std::size_t>(480 - 1 - y) * 320 + static_cast<std::size_t>(x)) * 4;
+            const Color4B expected{painted.rgba[i], painted.rgba[i + 1], painted.rgba[i + 2], 255};
+            EXPECT_TRUE(colorNear(pixelAt(x + 0.25f, y + 0.25f), expected, 3)) << "at " << x << ", " << y;
+        }
+    }
 }
 
 TEST_F(SpriteTest, SpritesDrawAgainAfterTheContextIsCreatedAnew) {
