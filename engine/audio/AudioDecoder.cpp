@@ -57,6 +57,27 @@ bool convert(SwrContext* swr, const AVFrame* frame, PcmSound& out) {
 
 }  // namespace
 
+std::optional<AudioFileInfo> describeAudioFile(const std::filesystem::path& path) {
+    av_log_set_level(AV_LOG_QUIET);
+    AVFormatContext* raw = nullptr;
+    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) {
+        return std::nullopt;
+    }
+    std::unique_ptr<AVFormatContext, FormatCloser> format(raw);
+    if (avformat_find_stream_info(format.get(), nullptr) < 0) {
+        return std::nullopt;
+    }
+    const int stream = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (stream < 0) {
+        return std::nullopt;
+    }
+    AudioFileInfo info;
+    info.container = format->iformat->name;
+    info.codec = avcodec_get_name(format->streams[stream]->codecpar->codec_id);
+    info.seconds = format->duration > 0 ? static_cast<double>(format->duration) / AV_TIME_BASE : 0;
+    return info;
+}
+
 std::optional<PcmSound> decodeAudioFile(const std::filesystem::path& path, std::string* error) {
     av_log_set_level(AV_LOG_QUIET);
     auto fail = [&](const std::string& why) -> std::optional<PcmSound> {

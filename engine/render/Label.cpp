@@ -94,6 +94,20 @@ std::vector<char32_t> decodeUtf8(const std::string& text) {
 
 }  // namespace
 
+bool isReadableFont(const std::filesystem::path& file) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) {
+        return false;
+    }
+    FT_Face face = nullptr;
+    const bool ok = FT_New_Face(library, file.c_str(), 0, &face) == 0 && face->num_glyphs > 0;
+    if (face) {
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return ok;
+}
+
 std::string Label::defaultFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
 
 Image rasterizeText(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "engine/render/Sprite.hpp"
@@ -37,6 +38,9 @@ private:
     Size dimensions_;
     TextAlignment alignment_;
 };
+
+/// True when FreeType can open the file as a font face.
+bool isReadableFont(const std::filesystem::path& file);
 
 /// Rasterises text to premultiplied white-on-transparent pixels; empty when there is nothing to draw.
 Image rasterizeText(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,

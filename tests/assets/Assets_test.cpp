@@ -1,0 +1,176 @@
+// The generated assets: every file the game names exists in a valid format, and the pictures keep
+// the sizes and registrations the art direction fixes (full-screen backgrounds, unscaled pictures,
+// frame sets of one size, pictures layered at one point, hit markers).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioDecoder.hpp"
+#include "engine/base/PropertyList.hpp"
+#include "engine/render/Image.hpp"
+#include "engine/render/Label.hpp"
+#include "engine/storage/FileUtils.hpp"
+
+namespace eng {
+namespace {
+
+const std::filesystem::path kAssets = SNIFFLE_ASSETS_DIR;
+
+std::vector<std::string> assetNames() {
+    std::ifstream list(SNIFFLE_ASSET_LIST);
+    std::vector<std::string> names;
+    for (std::string line; std::getline(list, line);) {
+        if (!line.empty()) {
+            names.push_back(line);
+        }
+    }
+    return names;
+}
+
+bool endsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::optional<Image> picture(const std::string& name) {
+    const auto bytes = FileUtils::instance().readFile(kAssets / name);
+    return bytes ? decodePng(*bytes, nullptr) : std::nullopt;
+}
+
+std::pair<int, int> sizeOf(const std::string& name) {
+    const auto image = picture(name);
+    return image ? std::pair{image->width, image->height} : std::pair{0, 0};
+}
+
+TEST(Assets, EveryNamedFileExistsInAValidFormat) {
+    const auto names = assetNames();
+    ASSERT_EQ(names.size(), 471u);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const auto path = kAssets / name;
+        ASSERT_TRUE(std::filesystem::is_regular_file(path));
+        if (endsWith(name, ".png")) {
+            std::string error;
+            const auto bytes = FileUtils::instance().readFile(path);
+            EXPECT_TRUE(bytes && decodePng(*bytes, &error)) << error;
+        } else if (endsWith(name, ".m4a") || endsWith(name, ".mp3")) {
+            const auto info = describeAudioFile(path);
+            ASSERT_TRUE(info);
+            if (endsWith(name, ".m4a")) {
+                EXPECT_NE(info->container.find("mp4"), std::string::npos) << info->container;
+                EXPECT_EQ(info->codec, "aac");
+            } else {
+                EXPECT_EQ(info->container, "mp3");
+                EXPECT_EQ(info->codec, "mp3");
+            }
+            std::string error;
+            const auto pcm = decodeAudioFile(path, &error);
+            ASSERT_TRUE(pcm) << error;
+            const bool music = name == "sniffle clinic bg score.m4a";
+            EXPECT_GT(pcm->seconds(), 0.05);
+            EXPECT_LT(pcm->seconds(), music ? 40.0 : 4.0);
+            if (music) {
+                EXPECT_GT(pcm->seconds(), 20.0);
+            }
+        } else if (endsWith(name, ".plist")) {
+            std::string error;
+            const auto plist = parsePropertyList(*FileUtils::instance().readFile(path), &error);
+            ASSERT_TRUE(plist) << error;
+            EXPECT_GT((*plist)["maxParticles"].asDouble(), 0);
+            const auto packed = decodeBase64((*plist)["textureImageData"].asString());
+            ASSERT_TRUE(packed && !packed->empty()) << "an embedded texture";
+        } else if (endsWith(name, ".ttf")) {
+            EXPECT_TRUE(isReadableFont(path));
+            EXPECT_TRUE(std::filesystem::is_regular_file(kAssets / "licenses" / (name + ".txt")));
+        } else {
+            ADD_FAILURE() << "an asset of an unknown kind";
+        }
+    }
+}
+
+TEST(Assets, PicturesKeepTheSizesTheScenesRelyOn) {
+    const std::map<std::string, std::pair<int, int>> exact = {
+        {"eating_bg1.png", {768, 1024}},        {"treatment_view_bg1.png", {768, 1024}},
+        {"main_sky_bg.png", {768, 1024}},       {"splash_mooncrab_portarit.png", {768, 1024}},
+        {"Background_Drawing.png", {320, 480}}, {"LevelCompleted_DARKBG.png", {320, 480}},
+        {"BackgroundPart1.png", {768, 2048}},   {"ambulance_sky1.png", {1536, 1024}},
+        {"ambulance_bg2.png", {1536, 1024}},    {"Arrow_iphone.png", {8, 86}},
+        {"Intersect.png", {30, 30}},            {"Intersection.png", {100, 90}},
+        {"Icon.png", {140, 100}},               {"Icon-Small.png", {60, 60}},
+        {"wood.png", {120, 800}},               {"Main_Brush_1.png", {64, 64}},
+    };
+    for (const auto& [name, size] : exact) {
+        EXPECT_EQ(sizeOf(name), size) << name;
+    }
+}
+
+TEST(Assets, FrameSetsAndLayeredPicturesShareOneSize) {
+    std::vector<std::vector<std::string>> groups = {
+        {"bottel_top.png", "bottle_button.png"},
+        {"glassbutton.png", "glass.png", "glass1.png", "glass_water.png", "glass1_water.png"},
+        {"food_bowl.png", "food_bowl1.png", "food_bowl2.png"},
+        {"box1.png", "box2.png", "box3.png"},
+        {"vomitin_box1.png", "vomitin_box2.png"},
+        {"torch_button.png", "torch_1.png", "torch_2.png"},
+        {"milkbutton.png", "milkbutton_shadow.png"},
+        {"light1.png", "light2.png"}, {"bee1.png", "bee2.png"}, {"cutpump1.png", "cutpump2.png"},
+        {"hand_finger0.png", "hand_finger1.png", "hand_finger2.png"},
+        {"pencil-icon01.png", "pencil-icon02.png", "eraser.png", "multicolor.png"},
+    };
+    auto family = [](const std::string& pattern, int from, int to) {
+        std::vector<std::string> names;
+        for (int i = from; i <= to; ++i) {
+            std::string name = pattern;
+            name.replace(name.find('#'), 1, std::to_string(i));
+            names.push_back(name);
+        }
+        return names;
+    };
+    for (int n : {2, 3}) {
+        const std::string c = std::to_string(n);
+        groups.push_back(family("Char" + c + "_EyeClose#_L.png", 1, 16));
+        groups.push_back(family("Char" + c + "_EyeClose#_R.png", 1, 16));
+        groups.push_back(family("Char" + c + "_Lips#.png", 5, 17));
+        groups.push_back({"main_char" + c + "_1.png", "main_char" + c + "_2.png"});
+    }
+    groups.push_back(family("spoon_liquid_#.png", 1, 5));
+    groups.push_back(family("breathing_anim_#.png", 1, 10));
+    groups.push_back(family("Main_Brush_#.png", 1, 12));
+    for (const auto& group : groups) {
+        const auto first = sizeOf(group.front());
+        EXPECT_GT(first.first, 0) << group.front();
+        for (const std::string& name : group) {
+            EXPECT_EQ(sizeOf(name), first) << name << " beside " << group.front();
+        }
+    }
+}
+
+TEST(Assets, BrushesAreWhiteShapesAndHitMarkersAreInvisible) {
+    for (int k = 1; k <= 12; ++k) {
+        const auto image = picture("Main_Brush_" + std::to_string(k) + ".png");
+        ASSERT_TRUE(image);
+        int covered = 0;
+        for (std::size_t i = 0; i < image->rgba.size(); i += 4) {
+            const int a = image->rgba[i + 3];
+            if (a > 200) {
+                ++covered;
+                EXPECT_GE(image->rgba[i], a - 2) << "brush " << k << " has a coloured pixel";
+            }
+        }
+        EXPECT_GT(covered, 100) << "brush " << k;
+    }
+    for (const char* marker : {"Intersect.png", "Intersection.png", "Icon.png", "Icon-Small.png"}) {
+        const auto image = picture(marker);
+        ASSERT_TRUE(image);
+        for (std::size_t i = 3; i < image->rgba.size(); i += 4) {
+            ASSERT_EQ(image->rgba[i], 0) << marker;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace eng

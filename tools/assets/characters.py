@@ -1,0 +1,239 @@
+"""The two children as puppets of separate parts (character 2 "Emma", short dark hair and a fringe;
+character 3 "Alena", a high bun). Sizes and registration points follow the rest positions the
+feeding scene puts the parts at, so the parts meet when the rig assembles them."""
+import math
+
+from kit import Canvas, PALETTE, INK, lighter, darker
+
+HAIR = {2: PALETTE["darkhair"], 3: PALETTE["blonde"]}
+SHIRT = {2: PALETTE["pink"], 3: PALETTE["teal"]}
+EYES = {2: (0.35, 0.22, 0.12), 3: (0.20, 0.45, 0.75)}
+SKIN = PALETTE["skin"]
+
+
+def face(n):
+    c = Canvas(330, 330)
+    c.ellipse(165, 168, 155, 152)
+    c.fill_stroke(SKIN, width=7)
+    for x in (78, 252):  # rosy cheeks
+        c.ellipse(x, 215, 30, 20)
+        c.cr.set_source_rgba(1.0, 0.55, 0.55, 0.45)
+        c.cr.fill()
+    return c
+
+
+def ear(n, side):
+    c = Canvas(70, 110)
+    c.ellipse(35, 55, 30, 48)
+    c.fill_stroke(SKIN, width=6)
+    c.ellipse(35, 57, 14, 26)
+    c.cr.set_source_rgba(*darker(SKIN, 0.12), 1)
+    c.cr.fill()
+    return c
+
+
+def eye_white(n, side):
+    c = Canvas(80, 90)
+    c.ellipse(40, 45, 35, 40)
+    c.fill_stroke(PALETTE["white"], width=5, gradient=False)
+    return c
+
+
+def eyeball(n, side):
+    c = Canvas(40, 45)
+    c.ellipse(20, 22.5, 17, 19)
+    c.fill_stroke(EYES[n], width=3)
+    c.ellipse(20, 23, 8, 9)
+    c.cr.set_source_rgba(0.05, 0.05, 0.08, 1)
+    c.cr.fill()
+    c.shine(14, 15, 5, 5, alpha=0.9)
+    return c
+
+
+def eyelid(n, side, frame):
+    """Frame 1 open … 10 closed … 16 a squint; 2 nearly open."""
+    closure = {1: 0.0, 2: 0.08, 3: 0.2, 4: 0.33, 5: 0.46, 6: 0.58, 7: 0.7, 8: 0.8, 9: 0.9, 10: 1.0,
+               11: 0.85, 12: 0.7, 13: 0.55, 14: 0.45, 15: 0.5, 16: 0.62}[frame]
+    c = Canvas(90, 100)
+    cx, cy, rx, ry = 45, 50, 38, 43
+    if closure > 0:
+        top = cy - ry
+        bottom_edge = top + 2 * ry * closure
+        cr = c.cr
+        cr.save()
+        c.ellipse(cx, cy, rx, ry)
+        cr.clip()
+        cr.rectangle(0, 0, 90, bottom_edge)
+        cr.set_source_rgba(*darker(SKIN, 0.05), 1)
+        cr.fill()
+        if frame >= 14:  # squints also lift the lower lid
+            cr.rectangle(0, cy + ry * (1.2 - closure), 90, 100)
+            cr.fill()
+        cr.restore()
+        # the lid's edge with lashes
+        y = min(bottom_edge, cy + ry - 2)
+        half = math.sqrt(max(0.0, 1 - ((y - cy) / ry) ** 2)) * rx
+        c.line([(cx - half, y), (cx + half, y)], width=5)
+        if closure >= 0.95:
+            for dx in (-22, 0, 22):
+                c.line([(cx + dx, y), (cx + dx * 1.2, y + 10)], width=4)
+    c.ellipse(cx, cy, rx - 3, ry - 3)
+    c.cr.set_source_rgba(*INK, 1)
+    c.cr.set_line_width(5)
+    c.cr.stroke()
+    return c
+
+
+def nose(n):
+    c = Canvas(40, 35)
+    c.ellipse(20, 18, 14, 11)
+    c.fill_stroke(darker(SKIN, 0.1), width=4)
+    c.shine(16, 14, 4, 3)
+    return c
+
+
+def lips(n, frame):
+    """Frames 5–6 sad, 7–10 tired/yawn, 11 confused, 12–13 hit/ouch, 14 neutral smile, 15–17 laugh."""
+    c = Canvas(110, 60)
+    red = (0.85, 0.32, 0.35)
+    mouth = (0.45, 0.12, 0.15)
+    if frame in (5, 6):  # sad: frown
+        d = 14 if frame == 5 else 20
+        c.curve((25, 42), (40, 42 - d), (70, 42 - d), (85, 42), width=7, color=red)
+    elif frame in (7, 8, 9, 10):  # yawn: an open oval that grows
+        r = {7: 8, 8: 13, 9: 18, 10: 22}[frame]
+        c.ellipse(55, 30, r * 1.3, r)
+        c.fill_stroke(mouth, width=5, ink=red)
+    elif frame == 11:  # confused: a wiggle
+        c.curve((22, 32), (40, 20), (60, 44), (88, 28), width=7, color=red)
+    elif frame in (12, 13):  # ouch: teeth clenched
+        c.rounded(25, 20, 60, 22 if frame == 12 else 26, 10)
+        c.fill_stroke(PALETTE["white"], width=5, ink=red, gradient=False)
+        c.line([(30, 31), (80, 31)], width=3, color=red)
+    elif frame == 14:  # neutral smile
+        c.curve((25, 26), (40, 42), (70, 42), (85, 26), width=7, color=red)
+    else:  # happy laugh: open smile, bigger each frame
+        depth = {15: 22, 16: 28, 17: 34}[frame]
+        cr = c.cr
+        cr.move_to(20, 20)
+        cr.curve_to(35, 20 + depth, 75, 20 + depth, 90, 20)
+        cr.close_path()
+        c.fill_stroke(mouth, width=5, ink=red)
+        cr.move_to(36, 21)
+        cr.line_to(74, 21)
+        cr.line_to(70, 28)
+        cr.line_to(40, 28)
+        cr.close_path()
+        cr.set_source_rgba(1, 1, 1, 1)
+        cr.fill()
+    return c
+
+
+def hair(n):
+    """Character 3's hair rests 100 units higher than character 2's: its picture is taller and
+    reaches as far down the forehead."""
+    c = Canvas(360, 250 if n == 2 else 350)
+    col = HAIR[n]
+    cr = c.cr
+    if n == 2:  # short dark hair with a fringe
+        cr.move_to(20, 230)
+        cr.curve_to(0, 90, 90, 20, 180, 22)
+        cr.curve_to(270, 20, 360, 90, 340, 230)
+        cr.curve_to(320, 160, 260, 120, 230, 150)
+        cr.curve_to(200, 120, 160, 120, 130, 150)
+        cr.curve_to(100, 120, 40, 150, 20, 230)
+        cr.close_path()
+        c.fill_stroke(col, width=7)
+        c.shine(130, 60, 40, 14, alpha=0.25)
+    else:  # a high bun
+        c.ellipse(180, 50, 62, 46)
+        c.fill_stroke(col, width=7)
+        cr.move_to(22, 330)
+        cr.curve_to(0, 160, 90, 100, 180, 102)
+        cr.curve_to(270, 100, 360, 160, 338, 330)
+        cr.curve_to(305, 250, 230, 225, 180, 232)
+        cr.curve_to(130, 225, 55, 250, 22, 330)
+        cr.close_path()
+        c.fill_stroke(col, width=7)
+        c.rounded(150, 88, 60, 18, 8)
+        c.fill_stroke(PALETTE["pink"], width=4)
+        c.shine(140, 140, 40, 12, alpha=0.3)
+    return c
+
+
+def body(n, w=400, h=420):
+    """Standing body, the neck at the top centre reaching up under the chin."""
+    c = Canvas(w, h + 40 * h / 420)
+    sx, sy = w / 400, h / 420
+    c.cr.translate(0, 40 * sy)
+    c.rounded(170 * sx, -40 * sy, 60 * sx, 100 * sy, 20 * sx)  # neck
+    c.fill_stroke(SKIN, width=6)
+    c.rounded(70 * sx, 40 * sy, 260 * sx, 260 * sy, 90 * sx)  # shirt
+    c.fill_stroke(SHIRT[n], width=7)
+    for x in (40, 310):  # arms
+        c.rounded(x * sx, 70 * sy, 50 * sx, 170 * sy, 25 * sx)
+        c.fill_stroke(SHIRT[n], width=6)
+        c.ellipse((x + 25) * sx, 250 * sy, 26 * sx, 24 * sy)
+        c.fill_stroke(SKIN, width=5)
+    for x in (130, 220):  # legs
+        c.rounded(x * sx, 280 * sy, 52 * sx, 110 * sy, 20 * sx)
+        c.fill_stroke(PALETTE["blue"], width=6)
+        c.ellipse((x + 26) * sx, 395 * sy, 38 * sx, 20 * sy)
+        c.fill_stroke(PALETTE["red"], width=5)
+    c.heart(200 * sx, 150 * sy, 28 * sx, color=PALETTE["white"])
+    return c
+
+
+def teddy(w, h):
+    c = Canvas(w, h)
+    s = min(w, h) / 150
+    bear = PALETTE["brown"]
+    for dx in (-38, 38):
+        c.ellipse(w / 2 + dx * s, 28 * s, 18 * s, 18 * s)
+        c.fill_stroke(bear, width=4)
+    c.ellipse(w / 2, 50 * s, 40 * s, 36 * s)
+    c.fill_stroke(bear, width=5)
+    c.ellipse(w / 2, 108 * s, 48 * s, 40 * s)
+    c.fill_stroke(bear, width=5)
+    c.ellipse(w / 2, 60 * s, 16 * s, 11 * s)
+    c.fill_stroke(lighter(bear, 0.5), width=3)
+    c.face_dots(w / 2, 48 * s, 36 * s)
+    return c
+
+
+def full_character(n, w, h, frame=1, pose="stand"):
+    """A whole standing child (main menu walkers, pain pictures), drawn from the same kit."""
+    c = Canvas(w, h)
+    cr = c.cr
+    scale = w / 260
+    cr.save()
+    cr.scale(scale, scale)
+    step = 8 if frame == 2 else 0
+    # body
+    b = body(n, 200, 240)
+    cr.set_source_surface(b.surface, 30, 250 + step * 0.2)
+    cr.paint()
+    # head parts
+    head = face(n)
+    cr.save()
+    cr.translate(30, 80)
+    cr.scale(200 / 330, 200 / 330)
+    cr.set_source_surface(head.surface, 0, 0)
+    cr.paint()
+    cr.restore()
+    for x in (100, 160):
+        c.ellipse(x, 175, 14, 16)
+        c.fill_stroke(PALETTE["white"], width=3, gradient=False)
+        c.ellipse(x + 2, 177, 7, 8)
+        cr.set_source_rgba(*EYES[n], 1)
+        cr.fill()
+    c.curve((108, 215), (120, 228), (140, 228), (152, 215), width=4, color=(0.85, 0.32, 0.35))
+    hr = hair(n)
+    cr.save()
+    cr.translate(22, 40 if n == 3 else 70)
+    cr.scale(216 / 360, 150 / 250)
+    cr.set_source_surface(hr.surface, 0, 0)
+    cr.paint()
+    cr.restore()
+    cr.restore()
+    return c

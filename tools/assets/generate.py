@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""Makes every asset the game names (tools/assets/assets.txt) into one folder, deterministically:
+pictures drawn with cairo, voices spoken by espeak-ng, effects synthesised, all encoded by ffmpeg,
+particle lists, and fonts taken from Debian's font packages with their licences. Also draws a
+contact sheet of every picture and a preview of each assembled character for people to look at.
+
+Usage: generate.py --out DIR [--previews DIR] [--jobs N]"""
+import argparse
+import math
+import multiprocessing
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import cairo  # noqa: E402
+
+import images  # noqa: E402
+import objects  # noqa: E402,F401  (registers the scenes' objects)
+import particles  # noqa: E402
+import sounds  # noqa: E402
+
+FONTS = {
+    "Arial.ttf": ("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", "fonts-liberation"),
+    "Verdana.ttf": ("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "fonts-dejavu-core"),
+    "verdana.ttf": ("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "fonts-dejavu-core"),
+    "GROBOLD.ttf": ("/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf", "fonts-comic-neue"),
+    "Handwritten Crystal v2.ttf": ("/usr/share/fonts/truetype/fifthhorseman/dkg.ttf", "fonts-dkg-handwriting"),
+}
+
+
+def names():
+    with open(os.path.join(HERE, "assets.txt")) as f:
+        return [line.strip() for line in f if line.strip()]
+
+
+def draw(job):
+    name, out = job
+    images.IMAGES[name]().save(os.path.join(out, name))
+    return name
+
+
+def sound(job):
+    name, out, tmp = job
+    sounds.make(name, os.path.join(out, name), tmp)
+    return name
+
+
+def contact_sheet(out, previews, pictures):
+    cell, cols = 160, 16
+    rows = math.ceil(len(pictures) / cols)
+    sheet = cairo.ImageSurface(cairo.FORMAT_ARGB32, cols * cell, rows * cell)
+    cr = cairo.Context(sheet)
+    cr.set_source_rgb(0.93, 0.93, 0.96)
+    cr.paint()
+    for i, name in enumerate(sorted(pictures)):
+        x, y = (i % cols) * cell, (i // cols) * cell
+        picture = cairo.ImageSurface.create_from_png(os.path.join(out, name))
+        s = min((cell - 10) / picture.get_width(), (cell - 30) / picture.get_height(), 1.0)
+        cr.save()
+        cr.translate(x + (cell - picture.get_width() * s) / 2, y + 4)
+        cr.scale(s, s)
+        cr.set_source_surface(picture, 0, 0)
+        cr.paint()
+        cr.restore()
+        cr.set_source_rgb(0.2, 0.2, 0.2)
+        cr.select_font_face("DejaVu Sans")
+        cr.set_font_size(9)
+        cr.move_to(x + 4, y + cell - 8)
+        cr.show_text(name[:28])
+    sheet.write_to_png(os.path.join(previews, "contact_sheet.png"))
+
+
+# Rest positions of the feeding scene on the 768 × 1024 canvas (y up), parts at design scale.
+RIG = [
+    ("character{n}_body.png", 405, 300), ("character{n}_left_ear1.png", 215, 677, (1, 0.5)),
+    ("character{n}_right_ear1.png", 525, 677, (0, 0.5)), ("Char{n}_Face.png", 370, 677),
+    ("Char{n}_Eye_White_Part_L.png", 301, 640), ("Char{n}_Eye_White_Part_R.png", 443, 640),
+    ("Char{n}_Eyeball_l.png", 301, 640), ("Char{n}_Eyeball_r.png", 443, 640),
+    ("Char{n}_EyeClose2_L.png", 301, 640), ("Char{n}_EyeClose2_R.png", 443, 640),
+    ("Char{n}_Nose.png", 380, 590), ("Char{n}_Lips14.png", 378, 571), ("Char{n}_Hair.png", 370, 790),
+]
+
+
+def character_previews(out, previews):
+    for n in (2, 3):
+        surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, 768, 1024)
+        cr = cairo.Context(surface)
+        cr.set_source_rgb(0.98, 0.92, 0.75)
+        cr.paint()
+        for entry in RIG:
+            name, x, y = entry[0].format(n=n), entry[1], entry[2]
+            if n == 3 and "Hair" in name:
+                y += 100
+            ax, ay = entry[3] if len(entry) > 3 else (0.5, 0.5)
+            picture = cairo.ImageSurface.create_from_png(os.path.join(out, name))
+            w, h = picture.get_width(), picture.get_height()
+            # The canvas has y up; cairo has y down.
+            cr.set_source_surface(picture, x - ax * w, (1024 - y) - (1 - ay) * h)
+            cr.paint()
+        surface.write_to_png(os.path.join(previews, f"character{n}_rig.png"))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--previews")
+    parser.add_argument("--jobs", type=int, default=max(2, os.cpu_count() or 2))
+    args = parser.parse_args()
+    start = time.monotonic()
+
+    out = os.path.abspath(args.out)
+    staging = out + ".partial"
+    shutil.rmtree(staging, ignore_errors=True)
+    os.makedirs(os.path.join(staging, "licenses"))
+    everything = names()
+    pictures = [n for n in everything if n.endswith(".png")]
+    audio = [n for n in everything if n.endswith((".m4a", ".mp3"))]
+    unknown = [n for n in pictures if n not in images.IMAGES] + \
+              [n for n in everything if n.endswith(".plist") and n not in particles.LISTS] + \
+              [n for n in everything if n.endswith(".ttf") and n not in FONTS]
+    if unknown:
+        sys.exit(f"generate: no recipe for {', '.join(unknown)}")
+
+    with tempfile.TemporaryDirectory() as tmp, multiprocessing.Pool(args.jobs) as pool:
+        waiting = pool.map_async(sound, [(n, staging, tmp) for n in audio])
+        pool.map(draw, [(n, staging) for n in pictures])
+        waiting.get()
+    for name in (n for n in everything if n.endswith(".plist")):
+        with open(os.path.join(staging, name), "w") as f:
+            f.write(particles.plist_text(particles.LISTS[name]))
+    for name in (n for n in everything if n.endswith(".ttf")):
+        source, package = FONTS[name]
+        shutil.copyfile(source, os.path.join(staging, name))
+        shutil.copyfile(f"/usr/share/doc/{package}/copyright", os.path.join(staging, "licenses", name + ".txt"))
+
+    shutil.rmtree(out, ignore_errors=True)
+    os.rename(staging, out)
+    if args.previews:
+        os.makedirs(args.previews, exist_ok=True)
+        contact_sheet(out, args.previews, pictures)
+        character_previews(out, args.previews)
+
+    size = sum(os.path.getsize(os.path.join(root, f)) for root, _, files in os.walk(out) for f in files)
+    print(f"generate: {len(everything)} assets in {out}: {size / 1e6:.1f} MB, {time.monotonic() - start:.1f} s"
+          + (f"; previews in {args.previews}" if args.previews else ""))
+
+
+if __name__ == "__main__":
+    main()

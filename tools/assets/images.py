@@ -1,0 +1,641 @@
+"""Every picture the game names: name → function drawing it (a Canvas). Sizes are art-canvas
+pixels (the canvas is 768 × 1024); see the art direction for the rules behind them."""
+import math
+
+import characters as ch
+from kit import Canvas, PALETTE as P, INK, lighter, darker
+
+IMAGES = {}
+
+
+def image(*names):
+    def register(fn):
+        for n in names:
+            IMAGES[n] = (lambda n=n: fn(n)) if fn.__code__.co_argcount else fn
+        return fn
+    return register
+
+
+def blank(w, h):
+    return Canvas(w, h)
+
+
+def marker(w, h):
+    """An invisible hit marker: transparent, but it has a size."""
+    c = Canvas(w, h)
+    c.cr.rectangle(0, 0, w, h)
+    c.cr.set_source_rgba(1, 1, 1, 0.0)
+    c.cr.fill()
+    return c
+
+
+# --- backgrounds -------------------------------------------------------------------------------------
+
+def sky(c, top=(0.40, 0.70, 0.98), bottom=(0.78, 0.92, 1.0), h=None):
+    c.vertical_gradient(top, bottom, 0, h or c.h)
+    c.cr.rectangle(0, 0, c.w, h or c.h)
+    c.cr.fill()
+
+
+def hills(c, y, color=P["green"], amp=40, waves=2.0, phase=0.0):
+    cr = c.cr
+    cr.move_to(0, c.h)
+    for i in range(0, c.w + 1, 8):
+        cr.line_to(i, y - amp * math.sin(phase + waves * math.pi * i / c.w))
+    cr.line_to(c.w, c.h)
+    cr.close_path()
+    c.fill_stroke(color, width=6)
+
+
+def room(c, wall, floor, horizon):
+    c.vertical_gradient(lighter(wall, 0.2), wall, 0, horizon)
+    c.cr.rectangle(0, 0, c.w, horizon)
+    c.cr.fill()
+    c.vertical_gradient(floor, darker(floor, 0.15), horizon, c.h)
+    c.cr.rectangle(0, horizon, c.w, c.h - horizon)
+    c.cr.fill()
+    c.line([(0, horizon), (c.w, horizon)], width=6)
+
+
+def window(c, x, y, w, h):
+    c.rounded(x, y, w, h, 16)
+    c.fill_stroke(P["sky"], width=8)
+    c.cloud(x + w * 0.4, y + h * 0.35, w * 0.45, h * 0.2)
+    c.line([(x + w / 2, y), (x + w / 2, y + h)], width=8)
+    c.line([(x, y + h / 2), (x + w, y + h / 2)], width=8)
+
+
+@image("eating_bg1.png")
+def eating_bg1():
+    c = Canvas(768, 1024)
+    room(c, (1.0, 0.90, 0.62), (0.93, 0.72, 0.48), 640)
+    window(c, 470, 90, 240, 260)
+    c.glow(600, 200, 160, (1, 1, 0.8), 0.5)
+    for x in range(0, 768, 96):  # tiles
+        c.line([(x, 640), (x - 60, 1024)], width=3, color=darker((0.93, 0.72, 0.48), 0.2))
+    return c
+
+
+@image("eating_bg2.png")
+def eating_bg2():
+    """The table edge in front, on a transparent picture of the full canvas."""
+    c = Canvas(768, 1024)
+    c.rounded(-20, 760, 808, 300, 30)
+    c.fill_stroke((0.80, 0.52, 0.32), width=8)
+    for x in range(30, 768, 90):
+        c.line([(x, 790), (x + 40, 790)], width=4, color=lighter((0.80, 0.52, 0.32), 0.3))
+    return c
+
+
+@image("treatment_view_bg1.png")
+def treatment_bg1():
+    c = Canvas(768, 1024)
+    room(c, (0.72, 0.88, 0.95), (0.80, 0.78, 0.90), 600)
+    window(c, 40, 120, 200, 230)
+    # the bed
+    c.rounded(60, 470, 650, 330, 40)
+    c.fill_stroke(P["white"], width=8)
+    c.rounded(40, 430, 60, 420, 20)
+    c.fill_stroke(P["blue"], width=7)
+    c.rounded(670, 480, 60, 370, 20)
+    c.fill_stroke(P["blue"], width=7)
+    return c
+
+
+@image("treatment_view_bg2.png")
+def treatment_bg2():
+    """The blanket edge and the tool tray in front, on a transparent canvas."""
+    c = Canvas(768, 1024)
+    c.rounded(-20, 880, 808, 180, 24)
+    c.fill_stroke((0.60, 0.80, 0.95), width=8)
+    c.rounded(10, 900, 748, 110, 30)
+    c.fill_stroke(P["cream"], width=6)
+    return c
+
+
+@image("treatment_view_bg1_ecg.png", "ecg.png")
+def ecg_monitor(name):
+    c = Canvas(230, 170)
+    c.rounded(8, 8, 214, 154, 22)
+    c.fill_stroke((0.30, 0.35, 0.42), width=7)
+    c.rounded(24, 24, 182, 110, 12)
+    c.fill_stroke((0.05, 0.15, 0.10), width=4, gradient=False)
+    c.heart(196, 146, 8)
+    return c
+
+
+@image("ecg_line.png")
+def ecg_line():
+    c = Canvas(170, 80)
+    pts, x = [], 0
+    while x <= 170:
+        phase = x % 60
+        y = 40 if phase < 30 else (40 - 30 if phase < 36 else (40 + 22 if phase < 42 else 40))
+        pts.append((x, y))
+        x += 3
+    c.line(pts, width=4, color=(0.35, 1.0, 0.45))
+    return c
+
+
+@image("main_sky_bg.png")
+def main_sky():
+    c = Canvas(768, 1024)
+    sky(c)
+    c.glow(640, 140, 150, (1, 0.95, 0.6), 0.7)
+    return c
+
+
+@image("main_bg.png")
+def main_bg():
+    c = Canvas(768, 1024)
+    hills(c, 720, (0.55, 0.84, 0.40), 50, 2.2, 0.4)
+    hills(c, 800, P["green"], 35, 3.0, 1.3)
+    for x, y in ((90, 860), (300, 900), (560, 870), (700, 930)):
+        for k in range(5):
+            a = k * 2 * math.pi / 5
+            c.ellipse(x + 10 * math.cos(a), y + 10 * math.sin(a), 8, 8)
+            c.fill_stroke(P["pink"], width=2)
+        c.ellipse(x, y, 6, 6)
+        c.fill_stroke(P["yellow"], width=2)
+    return c
+
+
+@image("Bg_1.png", "Bg_2.png", "ShootFruitBg_1.png")
+def minigame_bg(name):
+    c = Canvas(768, 1024)
+    if name in ("Bg_1.png", "ShootFruitBg_1.png") or name == "Bg_2.png":
+        sky(c, (0.45, 0.75, 1.0), (0.85, 0.95, 1.0))
+        c.glow(120, 130, 120, (1, 0.95, 0.5), 0.8)
+        c.cloud(520, 180, 220, 80)
+        c.cloud(240, 320, 160, 60)
+    if name == "ShootFruitBg_1.png":  # foreground scenery over a transparent sky
+        c = Canvas(768, 1024)
+        hills(c, 860, P["green"], 30, 2.5, 0.2)
+        for x in (90, 660):
+            c.rounded(x - 18, 600, 36, 280, 14)
+            c.fill_stroke(P["brown"], width=6)
+            c.ellipse(x, 590, 90, 70)
+            c.fill_stroke(darker(P["green"], 0.1), width=6)
+    elif name == "Bg_2.png":
+        hills(c, 880, P["green"], 25, 2.0, 0.9)
+    elif name == "Bg_1.png":
+        hills(c, 900, (0.55, 0.84, 0.40), 30, 2.0, 0.1)
+    return c
+
+
+@image("BackgroundPart1.png")
+def background_part():
+    c = Canvas(768, 2048)
+    sky(c, (0.42, 0.72, 1.0), (0.80, 0.93, 1.0), 2048)
+    for y in (300, 900, 1500):
+        c.cloud(200 + (y % 400), y, 200, 70, alpha=0.9)
+    return c
+
+
+@image("Background_Flying.png")
+def background_flying():
+    c = Canvas(768, 1024)
+    sky(c, (0.50, 0.78, 1.0), (0.88, 0.96, 1.0))
+    c.cloud(200, 260, 220, 80)
+    c.cloud(600, 420, 180, 70)
+    hills(c, 930, (0.60, 0.86, 0.45), 30, 2.0)
+    return c
+
+
+@image("Background_Drawing.png")
+def background_drawing():
+    c = Canvas(320, 480)
+    c.cr.rectangle(0, 0, 320, 480)
+    c.cr.set_source_rgba(1, 1, 1, 1)
+    c.cr.fill()
+    return c
+
+
+@image("LevelCompleted_DARKBG.png")
+def dark_bg_small():
+    c = Canvas(320, 480)
+    c.cr.rectangle(0, 0, 320, 480)
+    c.cr.set_source_rgba(0, 0, 0, 0.6)
+    c.cr.fill()
+    return c
+
+
+@image("bg_dark.png")
+def bg_dark():
+    c = Canvas(768, 1024)
+    c.cr.rectangle(0, 0, 768, 1024)
+    c.cr.set_source_rgba(0, 0, 0, 0.55)
+    c.cr.fill()
+    return c
+
+
+@image("light_bg.png")
+def light_bg():
+    c = Canvas(768, 1024)
+    c.glow(384, 300, 600, (1, 0.97, 0.75), 0.55)
+    return c
+
+
+@image("ambulance_sky1.png", "ambulance_sky2.png")
+def ambulance_sky(name):
+    c = Canvas(1536, 1024)
+    sky(c)
+    for x in ((200, 600, 1100) if name.endswith("1.png") else (350, 900, 1350)):
+        c.cloud(x, 200 + (x % 3) * 60, 220, 80)
+    return c
+
+
+@image("ambulance_bg1.png", "ambulance_bg2.png")
+def ambulance_bg(name):
+    c = Canvas(1536, 1024)
+    shift = 0 if name.endswith("1.png") else 130
+    colors = [P["orange"], P["blue"], P["pink"], P["yellow"], P["teal"], P["purple"]]
+    for i, x in enumerate(range(40 + shift, 1536, 260)):
+        h = 260 + (i * 53) % 140
+        c.rounded(x, 660 - h, 200, h, 14)
+        c.fill_stroke(colors[i % len(colors)], width=7)
+        for wy in range(660 - h + 30, 620, 70):
+            for wx in (x + 30, x + 120):
+                c.rounded(wx, wy, 50, 40, 6)
+                c.fill_stroke(P["sky"], width=4)
+    c.cr.rectangle(0, 660, 1536, 364)
+    c.fill_stroke((0.45, 0.45, 0.50), width=6)
+    for x in range(0, 1536, 160):
+        c.rounded(x + 20, 840, 90, 16, 8)
+        c.fill_stroke(P["white"], width=3)
+    c.rounded(0, 640, 1536, 40, 10)
+    c.fill_stroke(P["grey"], width=5)
+    return c
+
+
+@image("splash_mooncrab_portarit.png")
+def splash():
+    c = Canvas(768, 1024)
+    sky(c, (0.12, 0.15, 0.40), (0.35, 0.30, 0.65))
+    for i in range(40):
+        x, y = (i * 97) % 768, (i * 53) % 600
+        c.star(x, y, 6 + i % 5, color=(1, 1, 0.85))
+    c.ellipse(384, 330, 150, 150)  # the smiling moon
+    c.fill_stroke((1.0, 0.93, 0.60), width=8)
+    c.face_dots(384, 340, 130)
+    c.ellipse(384, 640, 120, 70)  # the crab
+    c.fill_stroke(P["orange"], width=7)
+    for dx in (-1, 1):
+        c.ellipse(384 + dx * 150, 600, 40, 32)
+        c.fill_stroke(P["orange"], width=6)
+        for k in range(3):
+            c.line([(384 + dx * (60 + k * 25), 690), (384 + dx * (80 + k * 25), 740)], width=7)
+    c.face_dots(384, 630, 70)
+    c.text("mooncrab", 384, 800, 86, color=(1, 0.93, 0.6))
+    return c
+
+
+@image("HelpScreen_FruitCollect.png", "HelpScreen_ShootFruit.png", "HelpScreen_BasketFruit.png",
+       "HelpScreen_FlappyFruit.png")
+def help_screen(name):
+    c = Canvas(768, 1024)
+    c.rounded(40, 120, 688, 780, 50)
+    c.fill_stroke(P["cream"], width=10)
+    titles = {"HelpScreen_FruitCollect.png": ("Grow and catch!", "Tilt to steer the flower"),
+              "HelpScreen_ShootFruit.png": ("Shoot the fruit!", "Pull the bow, let go"),
+              "HelpScreen_BasketFruit.png": ("Fill the baskets!", "Tilt to catch, dodge bombs"),
+              "HelpScreen_FlappyFruit.png": ("Fly and collect!", "Tap to hop up")}
+    title, hint = titles[name]
+    c.text(title, 384, 220, 64, color=P["orange"])
+    # a picture of the game: fruit and an arrow or a basket
+    for i, kind in enumerate(("apple", "orange", "pear")):
+        c.fruit(kind, 220 + i * 160, 470, 55)
+    if "Shoot" in name:
+        c.line([(150, 650), (600, 560)], width=10, color=P["brown"])
+    elif "Basket" in name:
+        c.rounded(250, 600, 270, 120, 30)
+        c.fill_stroke(P["brown"], width=8)
+    elif "Flappy" in name:
+        c.ellipse(260, 640, 70, 55)
+        c.fill_stroke(P["pink"], width=7)
+        c.rounded(480, 560, 70, 300, 20)
+        c.fill_stroke(P["brown"], width=7)
+    else:
+        c.rounded(360, 580, 40, 260, 16)
+        c.fill_stroke(P["green"], width=7)
+        c.ellipse(380, 580, 70, 28)
+        c.fill_stroke(P["pink"], width=6)
+    c.text(hint, 384, 820, 44, color=P["blue"])
+    c.text("tap to start", 384, 940, 40, color=P["white"])
+    return c
+
+
+# --- title, buttons, panels ------------------------------------------------------------------------
+
+def round_button(size, color, draw_icon):
+    c = Canvas(size, size)
+    r = size / 2 - 6
+    c.ellipse(size / 2, size / 2 + 3, r, r)
+    c.fill_stroke(darker(color, 0.3), width=6)
+    c.ellipse(size / 2, size / 2 - 2, r - 2, r - 4)
+    c.fill_stroke(color, width=5)
+    c.shine(size * 0.38, size * 0.3, r * 0.35, r * 0.18)
+    draw_icon(c, size / 2, size / 2, r * 0.55)
+    return c
+
+
+def icon_play(c, x, y, r):
+    c.polygon([(x - r * 0.5, y - r * 0.75), (x + r * 0.85, y), (x - r * 0.5, y + r * 0.75)])
+    c.fill_stroke(P["white"], width=5, gradient=False)
+
+
+def icon_gear(c, x, y, r):
+    for k in range(8):
+        a = k * math.pi / 4
+        c.rounded(x + r * 0.8 * math.cos(a) - r * 0.2, y + r * 0.8 * math.sin(a) - r * 0.2, r * 0.4, r * 0.4, r * 0.1)
+        c.fill_stroke(P["white"], width=3, gradient=False)
+    c.ellipse(x, y, r * 0.75, r * 0.75)
+    c.fill_stroke(P["white"], width=4, gradient=False)
+    c.ellipse(x, y, r * 0.3, r * 0.3)
+    c.fill_stroke(P["grey"], width=3, gradient=False)
+
+
+def icon_home(c, x, y, r):
+    c.polygon([(x - r, y), (x, y - r), (x + r, y)])
+    c.fill_stroke(P["white"], width=4, gradient=False)
+    c.rounded(x - r * 0.7, y - r * 0.05, r * 1.4, r * 0.9, 4)
+    c.fill_stroke(P["white"], width=4, gradient=False)
+    c.rounded(x - r * 0.2, y + r * 0.3, r * 0.4, r * 0.55, 3)
+    c.fill_stroke(P["brown"], width=3, gradient=False)
+
+
+def icon_speaker(on):
+    def draw(c, x, y, r):
+        c.polygon([(x - r, y - r * 0.35), (x - r * 0.45, y - r * 0.35), (x + r * 0.1, y - r * 0.85),
+                   (x + r * 0.1, y + r * 0.85), (x - r * 0.45, y + r * 0.35), (x - r, y + r * 0.35)])
+        c.fill_stroke(P["white"], width=4, gradient=False)
+        if on:
+            for k in (0.45, 0.8):
+                c.cr.arc(x + r * 0.1, y, r * k, -0.8, 0.8)
+                c.cr.set_source_rgba(1, 1, 1, 1)
+                c.cr.set_line_width(r * 0.16)
+                c.cr.stroke()
+        else:
+            c.line([(x + r * 0.35, y - r * 0.4), (x + r * 0.95, y + r * 0.4)], width=r * 0.18, color=P["white"])
+            c.line([(x + r * 0.95, y - r * 0.4), (x + r * 0.35, y + r * 0.4)], width=r * 0.18, color=P["white"])
+    return draw
+
+
+def icon_cross(c, x, y, r):
+    c.line([(x - r * 0.6, y - r * 0.6), (x + r * 0.6, y + r * 0.6)], width=r * 0.35, color=P["white"])
+    c.line([(x + r * 0.6, y - r * 0.6), (x - r * 0.6, y + r * 0.6)], width=r * 0.35, color=P["white"])
+
+
+def icon_replay(c, x, y, r):
+    c.cr.arc(x, y, r * 0.7, 0.6, 2 * math.pi - 0.2)
+    c.cr.set_source_rgba(1, 1, 1, 1)
+    c.cr.set_line_width(r * 0.3)
+    c.cr.stroke()
+    c.polygon([(x + r * 0.95, y - r * 0.5), (x + r * 0.35, y - r * 0.5), (x + r * 0.75, y + r * 0.1)])
+    c.fill_stroke(P["white"], width=3, gradient=False)
+
+
+def icon_phone(c, x, y, r):
+    c.rounded(x - r * 0.9, y - r * 0.35, r * 1.8, r * 0.7, r * 0.3)
+    c.fill_stroke(P["white"], width=4, gradient=False)
+
+
+IMAGES["play_portrait.png"] = lambda: round_button(260, P["green"], icon_play)
+IMAGES["setting.png"] = lambda: round_button(130, P["blue"], icon_gear)
+IMAGES["setting_setting.png"] = lambda: round_button(110, P["blue"], icon_gear)
+IMAGES["setting_home.png"] = lambda: round_button(110, P["orange"], icon_home)
+IMAGES["setting_soundon.png"] = lambda: round_button(110, P["green"], icon_speaker(True))
+IMAGES["setting_soundoff.png"] = lambda: round_button(110, P["grey"], icon_speaker(False))
+IMAGES["soundon.png"] = lambda: round_button(130, P["green"], icon_speaker(True))
+IMAGES["soundoff.png"] = lambda: round_button(130, P["grey"], icon_speaker(False))
+IMAGES["close.png"] = lambda: round_button(100, P["red"], icon_cross)
+IMAGES["Home_More.png"] = lambda: round_button(110, P["orange"], icon_home)
+IMAGES["LevelCompleted_home.png"] = lambda: round_button(130, P["orange"], icon_home)
+IMAGES["LevelCompleted_REPLAY.png"] = lambda: round_button(130, P["blue"], icon_replay)
+IMAGES["LevelCompleted_NEXT.png"] = lambda: round_button(130, P["green"], icon_play)
+IMAGES["call.png"] = lambda: round_button(150, P["green"], icon_phone)
+
+
+@image("title.png")
+def title():
+    c = Canvas(620, 260)
+    c.rounded(20, 30, 580, 200, 60)
+    c.fill_stroke(P["cream"], width=9)
+    c.text("Sniffle Clinic", 310, 130, 92, color=P["red"])
+    cr = c.cr  # a plaster across the corner
+    cr.save()
+    cr.translate(520, 60)
+    cr.rotate(0.6)
+    c.rounded(-70, -22, 140, 44, 20)
+    c.fill_stroke((1.0, 0.82, 0.65), width=5)
+    c.rounded(-20, -16, 40, 32, 8)
+    c.fill_stroke((0.95, 0.70, 0.55), width=3)
+    cr.restore()
+    return c
+
+
+@image("MINI-GAMES.png")
+def mini_games_button():
+    c = Canvas(300, 110)
+    c.rounded(8, 12, 284, 90, 44)
+    c.fill_stroke(P["purple"], width=7)
+    c.shine(110, 32, 70, 12)
+    c.text("MINI-GAMES", 150, 58, 44, color=P["white"])
+    return c
+
+
+@image("pad.png")
+def pad():
+    c = Canvas(620, 720)
+    c.rounded(10, 10, 600, 700, 60)
+    c.fill_stroke(P["cream"], width=10)
+    c.rounded(40, 40, 540, 90, 40)
+    c.fill_stroke(P["orange"], width=6)
+    return c
+
+
+@image("minigame_1.png", "minigame_2.png", "minigame_3.png", "minigame_4.png")
+def minigame_tile(name):
+    k = int(name[9])
+    c = Canvas(200, 200)
+    colors = {1: P["green"], 2: P["orange"], 3: P["blue"], 4: P["pink"]}
+    c.rounded(8, 8, 184, 184, 40)
+    c.fill_stroke(colors[k], width=7)
+    if k == 1:  # fruit basket on a plant
+        c.rounded(92, 70, 16, 100, 8)
+        c.fill_stroke(P["green"], width=4)
+        c.fruit("apple", 100, 60, 34)
+    elif k == 2:  # bow
+        c.cr.arc(90, 100, 60, -1.2, 1.2)
+        c.cr.set_source_rgba(*P["brown"], 1)
+        c.cr.set_line_width(12)
+        c.cr.stroke()
+        c.line([(60, 100), (170, 100)], width=6)
+        c.fruit("orange", 150, 60, 22)
+    elif k == 3:  # basket boy
+        c.rounded(40, 110, 120, 60, 20)
+        c.fill_stroke(P["brown"], width=6)
+        c.fruit("pear", 100, 75, 30)
+    else:  # flying child
+        c.ellipse(90, 100, 50, 40)
+        c.fill_stroke(P["skin"], width=6)
+        c.face_dots(90, 100, 45)
+        c.ellipse(150, 70, 16, 16)
+        c.fill_stroke(P["yellow"], width=4)
+    return c
+
+
+@image("Mainpanel.png", "panel_down.png")
+def drawing_panel(name):
+    c = Canvas(768, 130 if name == "Mainpanel.png" else 150)
+    c.rounded(6, 6, 756, c.h - 12, 40)
+    c.fill_stroke(P["blue"] if name == "Mainpanel.png" else P["orange"], width=8)
+    return c
+
+
+@image("Mainpanel_1_paint.png", "Mainpanel_2_paint.png", "Mainpanel_3_paint.png", "Mainpanel_4_paint.png",
+       "Mainpanel_5_paint.png")
+def panel_tab(name):
+    k = int(name[10])
+    c = Canvas(110, 110)
+    c.rounded(6, 6, 98, 98, 26)
+    c.fill_stroke(P["cream"], width=6)
+    if k == 1:  # pencils
+        for i, col in enumerate((P["red"], P["blue"], P["green"])):
+            c.rounded(30 + i * 18, 25, 14, 60, 6)
+            c.fill_stroke(col, width=3)
+    elif k == 2:  # brushes
+        c.rounded(48, 20, 14, 50, 6)
+        c.fill_stroke(P["brown"], width=3)
+        c.ellipse(55, 78, 16, 18)
+        c.fill_stroke(P["purple"], width=3)
+    elif k == 3:
+        c.star(55, 55, 32)
+    elif k == 4:
+        c.heart(55, 58, 28)
+    else:  # clear
+        icon_cross(c, 55, 55, 36)
+        c.ellipse(55, 55, 40, 40)
+        c.fill_stroke(P["red"], width=5, alpha=0.0)
+    return c
+
+
+@image("LevelCompleted_BG.png")
+def level_completed_bg():
+    c = Canvas(620, 560)
+    c.rounded(10, 10, 600, 540, 60)
+    c.fill_stroke(P["cream"], width=10)
+    c.rounded(60, 40, 500, 100, 46)
+    c.fill_stroke(P["orange"], width=7)
+    c.text("Level completed", 310, 92, 52, color=P["white"])
+    return c
+
+
+@image("LevelCompleted_STAR.png")
+def level_star():
+    c = Canvas(150, 150)
+    c.star(75, 78, 68)
+    return c
+
+
+@image("ScorePanel.png", "PROGRESSBAR_PANEL.png", "Progress_TIMER.png")
+def hud_panel(name):
+    sizes = {"ScorePanel.png": (300, 110), "PROGRESSBAR_PANEL.png": (420, 90), "Progress_TIMER.png": (220, 90)}
+    w, h = sizes[name]
+    c = Canvas(w, h)
+    c.rounded(6, 6, w - 12, h - 12, h / 2 - 6)
+    c.fill_stroke(P["cream"], width=6)
+    if name == "Progress_TIMER.png":
+        c.ellipse(45, h / 2, 26, 26)
+        c.fill_stroke(P["white"], width=5)
+        c.line([(45, h / 2), (45, h / 2 - 16)], width=4)
+        c.line([(45, h / 2), (57, h / 2)], width=4)
+    return c
+
+
+@image("PROGRESSBAR.png")
+def progress_bar():
+    c = Canvas(330, 40)
+    c.rounded(2, 4, 326, 32, 16)
+    c.fill_stroke(P["green"], width=4)
+    return c
+
+
+@image("Progress_BASKET.png")
+def progress_basket():
+    c = Canvas(70, 60)
+    c.rounded(8, 22, 54, 32, 10)
+    c.fill_stroke(P["brown"], width=4)
+    c.fruit("apple", 35, 20, 14)
+    return c
+
+
+# --- characters --------------------------------------------------------------------------------------
+
+for n in (2, 3):
+    IMAGES[f"Char{n}_Face.png"] = (lambda n=n: ch.face(n))
+    IMAGES[f"Char{n}_Hair.png"] = (lambda n=n: ch.hair(n))
+    IMAGES[f"Char{n}_Nose.png"] = (lambda n=n: ch.nose(n))
+    IMAGES[f"Char{n}_Eye_White_Part_L.png"] = (lambda n=n: ch.eye_white(n, "L"))
+    IMAGES[f"Char{n}_Eye_White_Part_R.png"] = (lambda n=n: ch.eye_white(n, "R"))
+    IMAGES[f"Char{n}_Eyeball_l.png"] = (lambda n=n: ch.eyeball(n, "l"))
+    IMAGES[f"Char{n}_Eyeball_r.png"] = (lambda n=n: ch.eyeball(n, "r"))
+    IMAGES[f"character{n}_left_ear1.png"] = (lambda n=n: ch.ear(n, "L"))
+    IMAGES[f"character{n}_right_ear1.png"] = (lambda n=n: ch.ear(n, "R"))
+    IMAGES[f"character{n}_body.png"] = (lambda n=n: ch.body(n))
+    IMAGES[f"main_character{n}.png"] = (lambda n=n: ch.body(n))
+    for f in range(1, 17):
+        IMAGES[f"Char{n}_EyeClose{f}_L.png"] = (lambda n=n, f=f: ch.eyelid(n, "L", f))
+        IMAGES[f"Char{n}_EyeClose{f}_R.png"] = (lambda n=n, f=f: ch.eyelid(n, "R", f))
+    for f in range(5, 18):
+        IMAGES[f"Char{n}_Lips{f}.png"] = (lambda n=n, f=f: ch.lips(n, f))
+    for f in (1, 2):
+        IMAGES[f"main_char{n}_{f}.png"] = (lambda n=n, f=f: ch.full_character(n, 260, 520, f))
+    IMAGES[f"c{n}_pain_img.png"] = (lambda n=n: pain_picture(n))
+    IMAGES[f"char{n}_sleeping_body.png"] = (lambda n=n: sleeping_body(n))
+    IMAGES[f"char{n}_sleeping_toy.png"] = (lambda: ch.teddy(150, 150))
+    IMAGES[f"character{n}_shadow.png"] = (lambda: shadow())
+    IMAGES[f"name{n}.png"] = (lambda n=n: name_plate(n))
+IMAGES["character3_body _toy.png"] = lambda: ch.teddy(150, 150)
+
+
+def pain_picture(n):
+    c = Canvas(520, 440)
+    c.rounded(10, 10, 500, 420, 50)
+    c.fill_stroke(P["cream"], width=8)
+    person = ch.full_character(n, 200, 400)
+    c.cr.set_source_surface(person.surface, 40, 20)
+    c.cr.paint()
+    c.ellipse(140, 320, 50, 30)  # hands on the tummy
+    c.fill_stroke(P["skin"], width=5)
+    for k in range(3):
+        c.line([(300 + k * 40, 150), (320 + k * 40, 120)], width=8, color=P["red"])
+    c.text("Ouch!", 380, 260, 64, color=P["red"])
+    return c
+
+
+def sleeping_body(n):
+    c = Canvas(520, 300)
+    c.rounded(10, 60, 500, 220, 80)
+    c.fill_stroke((0.60, 0.80, 0.95), width=8)
+    for x in range(60, 500, 80):
+        c.line([(x, 90), (x + 30, 250)], width=4, color=lighter((0.60, 0.80, 0.95), 0.4))
+    c.rounded(20, 40, 160, 60, 30)
+    c.fill_stroke(P["white"], width=6)
+    return c
+
+
+def shadow():
+    c = Canvas(240, 60)
+    c.ellipse(120, 30, 110, 24)
+    c.cr.set_source_rgba(0, 0, 0, 0.25)
+    c.cr.fill()
+    return c
+
+
+def name_plate(n):
+    c = Canvas(220, 80)
+    c.rounded(6, 6, 208, 68, 30)
+    c.fill_stroke(P["pink"] if n == 2 else P["teal"], width=6)
+    c.text("Emma" if n == 2 else "Alena", 110, 40, 44, color=P["white"])
+    return c

@@ -1,0 +1,931 @@
+"""The scenes' objects: food, kitchen things, medical tools, the ambulance, the drawing tools and
+stickers, and the mini-games' fruit, obstacles and characters."""
+import math
+
+import characters as ch
+from images import IMAGES, image, marker
+from kit import Canvas, PALETTE as P, INK, lighter, darker
+
+FRUITS = ["apple", "orange", "pear", "plum", "lemon", "peach", "lime", "berry", "blueberry", "melon", "apple"]
+
+
+def fruit_picture(kind, size):
+    c = Canvas(size, size)
+    c.fruit(kind, size / 2, size * 0.56, size * 0.36)
+    return c
+
+
+for i in range(1, 6):
+    IMAGES[f"Fruit{i}.png"] = (lambda i=i: fruit_picture(FRUITS[i - 1], 90))
+    IMAGES[f"Basket_Fruit{i}.png"] = (lambda i=i: fruit_picture(FRUITS[i + 2], 80))
+for i in range(1, 11):
+    IMAGES[f"ShootFruit_{i}.png"] = (lambda i=i: fruit_picture(FRUITS[i - 1], 100))
+for i in range(1, 12):
+    IMAGES[f"Fruit_{i}.png"] = (lambda i=i: fruit_picture(FRUITS[(i + 4) % 11], 80))
+
+# Invisible hit markers: only their sizes matter.
+IMAGES["Intersect.png"] = lambda: marker(30, 30)
+IMAGES["Intersection.png"] = lambda: marker(100, 90)
+IMAGES["Icon.png"] = lambda: marker(140, 100)
+IMAGES["Icon-Small.png"] = lambda: marker(60, 60)
+
+
+def bomb(size):
+    c = Canvas(size, size)
+    c.ellipse(size * 0.48, size * 0.58, size * 0.36, size * 0.36)
+    c.fill_stroke((0.25, 0.25, 0.30), width=5)
+    c.rounded(size * 0.55, size * 0.14, size * 0.16, size * 0.14, 4)
+    c.fill_stroke(P["grey"], width=4)
+    c.curve((size * 0.63, size * 0.16), (size * 0.7, size * 0.02), (size * 0.85, size * 0.1), (size * 0.9, size * 0.04),
+            width=4, color=P["brown"])
+    c.star(size * 0.9, size * 0.06, size * 0.07, color=P["orange"])
+    c.shine(size * 0.36, size * 0.45, size * 0.1, size * 0.06, alpha=0.35)
+    return c
+
+
+def clock(size):
+    c = Canvas(size, size)
+    c.ellipse(size / 2, size / 2 + 4, size * 0.4, size * 0.4)
+    c.fill_stroke(P["yellow"], width=5)
+    c.ellipse(size / 2, size / 2 + 4, size * 0.3, size * 0.3)
+    c.fill_stroke(P["white"], width=3, gradient=False)
+    c.line([(size / 2, size / 2 + 4), (size / 2, size * 0.3)], width=4)
+    c.line([(size / 2, size / 2 + 4), (size * 0.65, size / 2 + 4)], width=4)
+    return c
+
+
+IMAGES["Bomb.png"] = lambda: bomb(90)
+IMAGES["Basket_Bomb.png"] = lambda: bomb(90)
+IMAGES["titmer.png"] = lambda: clock(90)
+IMAGES["Basket_titmer.png"] = lambda: clock(90)
+
+
+@image("WaterDrop.png")
+def water_drop():
+    c = Canvas(50, 70)
+    cr = c.cr
+    cr.move_to(25, 4)
+    cr.curve_to(40, 30, 46, 44, 46, 50)
+    cr.curve_to(46, 62, 36, 67, 25, 67)
+    cr.curve_to(14, 67, 4, 62, 4, 50)
+    cr.curve_to(4, 44, 10, 30, 25, 4)
+    cr.close_path()
+    c.fill_stroke(P["blue"], width=4)
+    c.shine(17, 48, 5, 8)
+    return c
+
+
+@image("WaterDropBlast.png")
+def water_blast():
+    c = Canvas(120, 120)
+    for k in range(8):
+        a = k * math.pi / 4
+        c.ellipse(60 + 38 * math.cos(a), 60 + 38 * math.sin(a), 12, 12)
+        c.fill_stroke(lighter(P["blue"], 0.2), width=3)
+    c.star(60, 60, 26, color=P["white"])
+    return c
+
+
+@image("Sun.png")
+def sun():
+    c = Canvas(180, 180)
+    for k in range(12):
+        a = k * math.pi / 6
+        c.line([(90 + 60 * math.cos(a), 90 + 60 * math.sin(a)), (90 + 84 * math.cos(a), 90 + 84 * math.sin(a))],
+               width=9, color=P["orange"])
+    c.ellipse(90, 90, 55, 55)
+    c.fill_stroke(P["yellow"], width=6)
+    c.face_dots(90, 92, 50)
+    return c
+
+
+@image("Cloud.png", "cloud1.png", "cloud2.png", "ambulance_cloud.png")
+def cloud_picture(name):
+    w, h = (240, 120) if name != "cloud2.png" else (190, 100)
+    c = Canvas(w, h)
+    c.cloud(w / 2, h / 2 + 6, w * 0.8, h * 0.5)
+    return c
+
+
+@image("Grass.png")
+def grass():
+    c = Canvas(256, 110)
+    cr = c.cr
+    cr.move_to(0, 110)
+    for x in range(0, 257, 16):
+        cr.line_to(x, 30 + (x * 7) % 25)
+        cr.line_to(x + 8, 100)
+    cr.line_to(256, 110)
+    cr.close_path()
+    c.fill_stroke(P["green"], width=4)
+    return c
+
+
+@image("wood.png")
+def wood():
+    c = Canvas(120, 800)
+    c.rounded(10, 10, 100, 780, 40)
+    c.fill_stroke(P["brown"], width=8)
+    for y in range(80, 760, 110):
+        c.curve((30, y), (50, y - 12), (70, y + 12), (90, y), width=4, color=darker(P["brown"], 0.3))
+    c.ellipse(60, 40, 38, 18)
+    c.fill_stroke(lighter(P["brown"], 0.4), width=5)
+    return c
+
+
+@image("bee1.png", "bee2.png")
+def bee(name):
+    c = Canvas(100, 80)
+    up = name == "bee1.png"
+    for dx in (-14, 8):
+        c.ellipse(50 + dx, 20 if up else 30, 18, 12 if up else 8)
+        c.fill_stroke((0.85, 0.95, 1.0), width=3, alpha=0.9)
+    c.ellipse(50, 48, 32, 22)
+    c.fill_stroke(P["yellow"], width=4)
+    for x in (40, 56):
+        c.line([(x, 30), (x, 66)], width=6)
+    c.face_dots(74, 48, 16)
+    return c
+
+
+@image("Leaf1.png")
+def leaf():
+    c = Canvas(420, 130)
+    cr = c.cr
+    cr.move_to(10, 70)
+    cr.curve_to(120, -10, 320, 0, 410, 60)
+    cr.curve_to(320, 130, 120, 140, 10, 70)
+    cr.close_path()
+    c.fill_stroke(P["green"], width=6)
+    c.line([(20, 70), (400, 62)], width=4, color=darker(P["green"], 0.3))
+    return c
+
+
+@image("SubLeaf.png")
+def sub_leaf():
+    c = Canvas(60, 36)
+    c.ellipse(30, 18, 27, 14)
+    c.fill_stroke(lighter(P["green"], 0.1), width=3)
+    return c
+
+
+@image("GreenDot.png")
+def green_dot():
+    c = Canvas(22, 22)
+    c.ellipse(11, 11, 10, 10)
+    c.fill_stroke(darker(P["green"], 0.15), width=0.01, outline=False)
+    return c
+
+
+@image("FlowerSeat.png")
+def flower_seat():
+    c = Canvas(220, 130)
+    for k in range(6):
+        a = math.pi + k * math.pi / 5
+        c.ellipse(110 + 80 * math.cos(a), 90 + 45 * math.sin(a), 34, 24)
+        c.fill_stroke(P["pink"], width=4)
+    c.ellipse(110, 92, 70, 26)
+    c.fill_stroke(P["yellow"], width=5)
+    return c
+
+
+def little_kid(w, h, shirt):
+    c = Canvas(w, h)
+    s = w / 150
+    c.ellipse(75 * s, 55 * s, 50 * s, 48 * s)
+    c.fill_stroke(P["skin"], width=5)
+    c.face_dots(75 * s, 58 * s, 44 * s)
+    c.rounded(35 * s, 98 * s, 80 * s, 75 * s, 28 * s)
+    c.fill_stroke(shirt, width=5)
+    c.cr.move_to(28 * s, 45 * s)
+    c.cr.curve_to(30 * s, -5 * s, 120 * s, -5 * s, 122 * s, 45 * s)
+    c.cr.curve_to(100 * s, 20 * s, 50 * s, 20 * s, 28 * s, 45 * s)
+    c.fill_stroke(P["darkhair"], width=4)
+    return c
+
+
+IMAGES["Character1.png"] = lambda: little_kid(150, 180, P["pink"])
+IMAGES["Character_2.png"] = lambda: little_kid(150, 180, P["teal"])
+IMAGES["Basket_character.png"] = lambda: little_kid(300, 360, P["orange"])
+
+
+@image("Character_Basket.png")
+def character_basket():
+    c = Canvas(170, 80)
+    c.rounded(8, 10, 154, 62, 24)
+    c.fill_stroke(P["brown"], width=6)
+    for x in range(30, 150, 28):
+        c.line([(x, 16), (x, 66)], width=3, color=darker(P["brown"], 0.3))
+    return c
+
+
+@image("Character_Hand.png")
+def character_hand():
+    c = Canvas(60, 60)
+    c.ellipse(30, 30, 22, 20)
+    c.fill_stroke(P["skin"], width=4)
+    return c
+
+
+@image("Shoot_Character1_body.png")
+def archer_body():
+    return little_kid(200, 260, P["green"])
+
+
+@image("Shoot_Character1_hand.png", "Shoot_Character1_hand1.png")
+def archer_hand(name):
+    c = Canvas(200, 200)
+    drawn = name.endswith("hand1.png")
+    c.cr.arc(70, 100, 80, -1.1, 1.1)
+    c.cr.set_source_rgba(*P["brown"], 1)
+    c.cr.set_line_width(12)
+    c.cr.stroke()
+    string_x = 40 if drawn else 105
+    c.line([(105, 30), (string_x, 100), (105, 170)], width=3, color=P["white"])
+    c.ellipse(150, 150, 18, 16)
+    c.fill_stroke(P["skin"], width=4)
+    return c
+
+
+@image("Arrow_iphone.png")
+def arrow():
+    """Unscaled, in window points: a thin arrow pointing up."""
+    c = Canvas(8, 86)
+    c.cr.rectangle(3, 10, 2, 72)
+    c.cr.set_source_rgba(*P["brown"], 1)
+    c.cr.fill()
+    c.polygon([(4, 0), (8, 12), (0, 12)])
+    c.fill_stroke(P["grey"], outline=False)
+    c.polygon([(4, 74), (8, 86), (0, 86)])
+    c.fill_stroke(P["red"], outline=False)
+    return c
+
+
+@image("BT_Arrow_Red.png")
+def aim_arrow():
+    c = Canvas(60, 24)
+    c.polygon([(0, 8), (40, 8), (40, 0), (60, 12), (40, 24), (40, 16), (0, 16)])
+    c.fill_stroke(P["red"], width=3)
+    return c
+
+
+# --- feeding and sample scenes --------------------------------------------------------------------
+
+def layered(size, draw):
+    """Pictures that sit at the same point are drawn on a transparent picture of the same size."""
+    c = Canvas(*size)
+    draw(c)
+    return c
+
+
+BOWL = (260, 170)
+IMAGES["food_bowl.png"] = lambda: layered(BOWL, lambda c: (c.ellipse(130, 70, 120, 40), c.fill_stroke(P["blue"], width=7)))
+
+
+def bowl_front(c):
+    cr = c.cr
+    cr.move_to(10, 70)
+    cr.curve_to(20, 170, 240, 170, 250, 70)
+    cr.close_path()
+    c.fill_stroke(P["blue"], width=7)
+    c.shine(70, 110, 28, 10, alpha=0.35)
+
+
+def bowl_milk(c):
+    c.ellipse(130, 72, 108, 30)
+    c.fill_stroke(P["white"], width=4, gradient=False)
+
+
+IMAGES["food_bowl1.png"] = lambda: layered(BOWL, bowl_milk)
+IMAGES["food_bowl2.png"] = lambda: layered(BOWL, bowl_front)
+
+
+def cereal(c, x, y, s):
+    c.ellipse(x, y, 22 * s, 15 * s)
+    c.fill_stroke(P["orange"], width=3)
+    c.ellipse(x, y, 7 * s, 4 * s)
+    c.fill_stroke(darker(P["orange"], 0.3), width=0.01, outline=False)
+
+
+for i in range(1, 6):
+    IMAGES[f"food{i}.png"] = (lambda i=i: layered((56, 40), lambda c: cereal(c, 28, 20, 1.0 + 0.06 * i)))
+IMAGES["food_on_spoon.png"] = lambda: layered((60, 40), lambda c: cereal(c, 30, 20, 1.1))
+
+
+def spoon(c, filled=None, liquid=None):
+    """A 200 × 70 spoon, its bowl at the left end (the working tip)."""
+    c.rounded(70, 28, 125, 16, 8)
+    c.fill_stroke(P["grey"], width=5)
+    c.ellipse(45, 36, 40, 24)
+    c.fill_stroke(P["grey"], width=5)
+    if liquid is not None:
+        c.ellipse(45, 36, 32 * liquid, 17 * liquid)
+        c.fill_stroke((0.85, 0.35, 0.45), width=3)
+    if filled:
+        cereal(c, 45, 33, 1.0)
+
+
+IMAGES["spoon_blank.png"] = lambda: layered((200, 70), spoon)
+IMAGES["liquid_spoon_blank.png"] = lambda: layered((200, 70), spoon)
+for i in range(1, 6):
+    IMAGES[f"spoon_liquid_{i}.png"] = (lambda i=i: layered((200, 70), lambda c: spoon(c, liquid=1.0 - (i - 1) * 0.22)))
+
+
+def carton(c, pouring):
+    cr = c.cr
+    cr.save()
+    if pouring:
+        cr.translate(75, 115)
+        cr.rotate(-0.9)
+        cr.translate(-75, -115)
+    c.rounded(30, 60, 90, 150, 10)
+    c.fill_stroke(P["white"], width=6)
+    c.polygon([(30, 62), (75, 20), (120, 62)])
+    c.fill_stroke(P["blue"], width=6)
+    c.rounded(40, 110, 70, 50, 10)
+    c.fill_stroke(P["blue"], width=4)
+    c.text("MILK", 75, 135, 20, color=P["white"], outline=False)
+    cr.restore()
+
+
+IMAGES["milkbutton.png"] = lambda: layered((150, 230), lambda c: carton(c, True))
+IMAGES["milkbutton_shadow.png"] = lambda: layered((150, 230), lambda c: carton(c, False))
+
+
+@image("bananan.png")
+def banana():
+    c = Canvas(180, 100)
+    cr = c.cr
+    cr.move_to(15, 30)
+    cr.curve_to(40, 95, 140, 95, 170, 25)
+    cr.curve_to(130, 60, 60, 62, 15, 30)
+    cr.close_path()
+    c.fill_stroke(P["yellow"], width=6)
+    return c
+
+
+BOX = (240, 210)
+
+
+def box_body(c):
+    c.rounded(20, 60, 200, 140, 16)
+    c.fill_stroke((0.85, 0.70, 0.50), width=7)
+    c.text("SAMPLE", 120, 130, 30, color=P["red"])
+
+
+def box_front(c):
+    c.rounded(20, 150, 200, 50, 12)
+    c.fill_stroke(darker((0.85, 0.70, 0.50), 0.1), width=6)
+
+
+def box_lid(c):
+    c.rounded(10, 30, 220, 40, 12)
+    c.fill_stroke((0.90, 0.76, 0.55), width=6)
+
+
+IMAGES["box1.png"] = lambda: layered(BOX, box_front)
+IMAGES["box2.png"] = lambda: layered(BOX, box_body)
+IMAGES["box3.png"] = lambda: layered(BOX, box_lid)
+IMAGES["ambulance_sample.png"] = lambda: layered((110, 96), lambda c: (c.rounded(8, 20, 94, 70, 10),
+                                                                      c.fill_stroke((0.85, 0.70, 0.50), width=5)))
+
+# --- hints ---------------------------------------------------------------------------------------------
+
+
+def pointing_hand(c, bend=0):
+    c.rounded(40, 60, 70, 75, 26)
+    c.fill_stroke(P["skin"], width=5)
+    c.rounded(58, 8 + bend * 10, 22, 70 - bend * 10, 11)
+    c.fill_stroke(P["skin"], width=5)
+
+
+IMAGES["hand.png"] = lambda: layered((140, 150), pointing_hand)
+for i in range(3):
+    IMAGES[f"hand_finger{i}.png"] = (lambda i=i: layered((140, 150), lambda c: pointing_hand(c, i)))
+
+# --- the treatment tray ----------------------------------------------------------------------------------
+
+
+def bottle(c, w, h, color, label=None):
+    c.rounded(w * 0.2, h * 0.25, w * 0.6, h * 0.72, w * 0.15)
+    c.fill_stroke(color, width=6, alpha=0.95)
+    c.rounded(w * 0.33, h * 0.12, w * 0.34, h * 0.16, 6)
+    c.fill_stroke(lighter(color, 0.3), width=5)
+    if label:
+        c.rounded(w * 0.25, h * 0.5, w * 0.5, h * 0.22, 6)
+        c.fill_stroke(P["white"], width=3, gradient=False)
+        c.text(label, w / 2, h * 0.61, h * 0.1, color=P["red"], outline=False)
+
+
+BOTTLE = (100, 200)
+IMAGES["bottle_button.png"] = lambda: layered(BOTTLE, lambda c: bottle(c, 100, 200, P["sky"]))
+IMAGES["water_bottel.png"] = lambda: layered(BOTTLE, lambda c: bottle(c, 100, 200, P["sky"]))
+IMAGES["bottel_top.png"] = lambda: layered(BOTTLE, lambda c: (c.rounded(30, 6, 40, 22, 6), c.fill_stroke(P["blue"], width=5)))
+IMAGES["liquid_bottle.png"] = lambda: layered((90, 160), lambda c: bottle(c, 90, 160, (0.85, 0.35, 0.45), "+"))
+IMAGES["cotton_bottle.png"] = lambda: layered((90, 160), lambda c: bottle(c, 90, 160, P["white"], "cotton"))
+
+
+def glass(c, water=None, empty_after_sip=False):
+    w, h = 110, 140
+    cr = c.cr
+    cr.move_to(12, 10)
+    cr.line_to(98, 10)
+    cr.line_to(88, 130)
+    cr.line_to(22, 130)
+    cr.close_path()
+    c.fill_stroke((0.85, 0.95, 1.0), width=5, alpha=0.6)
+    if water:
+        cr.move_to(16, 40)
+        cr.line_to(94, 40)
+        cr.line_to(88, 126)
+        cr.line_to(22, 126)
+        cr.close_path()
+        c.fill_stroke(P["blue"], outline=False, alpha=0.7 if not empty_after_sip else 0.5)
+
+
+GLASS = (110, 140)
+IMAGES["glassbutton.png"] = lambda: layered(GLASS, glass)
+IMAGES["glass.png"] = lambda: layered(GLASS, glass)
+IMAGES["glass1.png"] = lambda: layered(GLASS, glass)
+IMAGES["glass_water.png"] = lambda: layered(GLASS, lambda c: glass(c, True) if False else water_only(c))
+IMAGES["glass1_water.png"] = lambda: layered(GLASS, lambda c: water_only(c, 0.4))
+
+
+def water_only(c, level=1.0):
+    """The water inside the glass, anchored at its bottom so a vertical scale fills it upwards."""
+    top = 126 - 86 * level
+    cr = c.cr
+    cr.move_to(16 + (1 - level) * 4, top)
+    cr.line_to(94 - (1 - level) * 4, top)
+    cr.line_to(88, 126)
+    cr.line_to(22, 126)
+    cr.close_path()
+    c.fill_stroke(P["blue"], outline=False, alpha=0.75)
+
+
+IMAGES["glass_button.png"] = lambda: layered((120, 140), lambda c: (glass(c), c.ellipse(55, 12, 40, 8),
+                                                                    c.fill_stroke(P["white"], width=3)))
+IMAGES["breathing_glass.png"] = lambda: layered((150, 170), lambda c: (glass(c), c.ellipse(55, 12, 42, 9),
+                                                                       c.fill_stroke(P["white"], width=3)))
+for i in range(1, 11):
+    IMAGES[f"breathing_anim_{i}.png"] = (lambda i=i: mist(i))
+
+
+def mist(frame):
+    c = Canvas(170, 130)
+    for k in range(3):
+        r = 14 + frame * 3 + k * 6
+        c.ellipse(60 + k * 25, 80 - k * 12 - frame * 2, r, r * 0.7)
+        c.cr.set_source_rgba(1, 1, 1, max(0.15, 0.6 - frame * 0.04))
+        c.cr.fill()
+    return c
+
+
+def hot_water_bag(c, w, h):
+    c.rounded(w * 0.12, h * 0.25, w * 0.76, h * 0.68, w * 0.25)
+    c.fill_stroke(P["red"], width=6)
+    c.rounded(w * 0.38, h * 0.08, w * 0.24, h * 0.2, 6)
+    c.fill_stroke(darker(P["red"], 0.2), width=5)
+    for k in range(3):
+        c.curve((w * (0.3 + k * 0.2), h * 0.5), (w * (0.35 + k * 0.2), h * 0.42), (w * (0.25 + k * 0.2), h * 0.36),
+                (w * (0.3 + k * 0.2), h * 0.3), width=4, color=P["white"])
+
+
+IMAGES["hotwaterpack_button.png"] = lambda: layered((150, 160), lambda c: hot_water_bag(c, 150, 160))
+IMAGES["hotwaterpack.png"] = lambda: layered((190, 200), lambda c: hot_water_bag(c, 190, 200))
+
+
+def pump(c, squeezed=False):
+    """A bag-valve pump: the mask at the lower left (its working end), the bag up and right."""
+    c.ellipse(50, 140, 42, 30)
+    c.fill_stroke((0.8, 0.9, 1.0), width=5, alpha=0.9)
+    c.rounded(75, 95, 30, 28, 8)
+    c.fill_stroke(P["grey"], width=4)
+    c.ellipse(130, 70, 48 if not squeezed else 36, 40 if not squeezed else 30)
+    c.fill_stroke(P["teal"], width=6)
+
+
+IMAGES["pump1.png"] = lambda: layered((190, 190), pump)
+IMAGES["cutpump1.png"] = lambda: layered((190, 190), pump)
+IMAGES["cutpump2.png"] = lambda: layered((190, 190), lambda c: pump(c, True))
+
+
+@image("stethoscope_button.png")
+def stethoscope_button():
+    c = Canvas(150, 150)
+    c.curve((40, 30), (30, 110), (120, 110), (110, 30), width=8, color=P["blue"])
+    c.ellipse(75, 120, 20, 20)
+    c.fill_stroke(P["grey"], width=5)
+    return c
+
+
+@image("newstethoscope_use.png")
+def stethoscope_in_use():
+    """Earpieces top right, chest piece bottom left (the working end at anchor (0.81, 0.95))."""
+    c = Canvas(280, 260)
+    c.curve((230, 20), (250, 80), (200, 120), (150, 140), width=8, color=P["blue"])
+    c.curve((270, 30), (270, 90), (200, 130), (150, 140), width=8, color=P["blue"])
+    c.curve((150, 140), (100, 160), (80, 200), (50, 215), width=8, color=P["blue"])
+    c.ellipse(40, 225, 28, 24)
+    c.fill_stroke(P["grey"], width=6)
+    return c
+
+
+def torch(c, lit):
+    c.rounded(20, 40, 150, 50, 20)
+    c.fill_stroke(P["yellow"], width=6)
+    c.rounded(160, 30, 40, 70, 10)
+    c.fill_stroke(P["grey"], width=6)
+    if lit:
+        c.glow(220, 65, 60, (1, 1, 0.7), 0.85)
+
+
+IMAGES["torch_button.png"] = lambda: layered((240, 130), lambda c: torch(c, False))
+IMAGES["torch_1.png"] = lambda: layered((240, 130), lambda c: torch(c, True))
+IMAGES["torch_2.png"] = lambda: layered((240, 130), lambda c: torch(c, False))
+
+
+@image("hand_breathing.png")
+def chest_hand():
+    c = Canvas(160, 150)
+    c.rounded(20, 40, 120, 90, 36)
+    c.fill_stroke(P["skin"], width=5)
+    for x in (30, 60, 90, 120):
+        c.rounded(x - 8, 18, 20, 40, 10)
+        c.fill_stroke(P["skin"], width=4)
+    return c
+
+
+@image("heartbox.png")
+def heartbox():
+    c = Canvas(140, 140)
+    c.rounded(10, 20, 120, 110, 24)
+    c.fill_stroke(P["white"], width=6)
+    c.curve((70, 20), (70, 0), (90, 0), (100, 0), width=5, color=P["grey"])  # the cable leaves upward
+    return c
+
+
+@image("heartonbox.png")
+def heart_on_box():
+    c = Canvas(70, 64)
+    c.heart(35, 30, 26)
+    return c
+
+
+@image("cotton.png")
+def cotton():
+    c = Canvas(80, 64)
+    c.cloud(40, 34, 60, 30)
+    return c
+
+
+@image("tincher.png")
+def tincher():
+    c = Canvas(90, 64)
+    c.ellipse(45, 32, 38, 24)
+    c.cr.set_source_rgba(0.85, 0.45, 0.20, 0.8)
+    c.cr.fill()
+    return c
+
+
+def syringe(c, pressed=False):
+    """Upright, the needle at the bottom (the working tip)."""
+    c.rounded(22, 40, 36, 120, 8)
+    c.fill_stroke((0.85, 0.95, 1.0), width=5, alpha=0.9)
+    c.rounded(26, 90 if pressed else 60, 28, 66 if pressed else 96, 6)
+    c.fill_stroke((0.75, 0.85, 1.0), outline=False)
+    c.rounded(34, 4, 12, 40 if not pressed else 80, 4)
+    c.fill_stroke(P["grey"], width=4)
+    c.line([(40, 160), (40, 200)], width=4, color=P["grey"])
+
+
+IMAGES["injection.png"] = lambda: layered((80, 205), syringe)
+IMAGES["injection2.png"] = lambda: layered((80, 205), lambda c: syringe(c, True))
+
+
+@image("injection_button.png")
+def injection_button():
+    c = Canvas(160, 90)
+    c.cr.save()
+    c.cr.translate(80, 45)
+    c.cr.rotate(-math.pi / 2)
+    c.cr.translate(-40, -100)
+    syringe(c)
+    c.cr.restore()
+    return c
+
+
+def phone(c, w, h):
+    c.rounded(6, 6, w - 12, h - 12, w * 0.15)
+    c.fill_stroke(P["purple"], width=7)
+    c.rounded(w * 0.12, h * 0.1, w * 0.76, h * 0.5, 10)
+    c.fill_stroke(P["sky"], width=5)
+
+
+IMAGES["mobile_button.png"] = lambda: layered((110, 170), lambda c: phone(c, 110, 170))
+
+
+@image("mobile_use.png")
+def mobile_use():
+    c = Canvas(480, 760)
+    phone(c, 480, 760)
+    c.text("911", 240, 200, 80, color=P["white"])
+    return c
+
+
+@image("no_1.png", "no_9.png")
+def key(name):
+    c = Canvas(120, 120)
+    c.ellipse(60, 62, 52, 52)
+    c.fill_stroke(P["white"], width=6)
+    c.text(name[3], 60, 62, 64, color=P["blue"])
+    return c
+
+
+def lamp(c, lit):
+    """Hangs from its top edge (anchor (0.5, 1))."""
+    c.rounded(95, 0, 30, 30, 8)
+    c.fill_stroke(P["grey"], width=5)
+    cr = c.cr
+    cr.move_to(30, 120)
+    cr.curve_to(40, 20, 180, 20, 190, 120)
+    cr.close_path()
+    c.fill_stroke(P["orange"], width=6)
+    c.ellipse(110, 122, 40, 20)
+    c.fill_stroke((1, 1, 0.75) if lit else P["cream"], width=5)
+    if lit:
+        c.glow(110, 130, 60, (1, 1, 0.7), 0.7)
+
+
+IMAGES["lamp.png"] = lambda: layered((220, 170), lambda c: lamp(c, False))
+IMAGES["lamp2.png"] = lambda: layered((220, 170), lambda c: lamp(c, True))
+IMAGES["hanger.png"] = lambda: layered((30, 320), lambda c: c.line([(15, 0), (15, 320)], width=8, color=P["grey"]))
+
+VOMIT = (280, 170)
+IMAGES["vomitin_box1.png"] = lambda: layered(VOMIT, lambda c: (c.ellipse(140, 60, 125, 38), c.fill_stroke(P["teal"], width=7)))
+IMAGES["vomitin_box2.png"] = lambda: layered(VOMIT, lambda c: (front_of_bowl(c)))
+
+
+def front_of_bowl(c):
+    cr = c.cr
+    cr.move_to(15, 60)
+    cr.curve_to(30, 170, 250, 170, 265, 60)
+    cr.close_path()
+    c.fill_stroke(P["teal"], width=7)
+
+
+@image("vomitin_popup.png")
+def vomit_popup():
+    c = Canvas(320, 220)
+    c.rounded(10, 10, 300, 160, 60)
+    c.fill_stroke(P["white"], width=7)
+    c.polygon([(40, 160), (30, 210), (90, 165)])
+    c.fill_stroke(P["white"], width=7)
+    c.text("I feel sick!", 160, 90, 44, color=P["green"])
+    return c
+
+
+# --- ambulance ------------------------------------------------------------------------------------------
+
+@image("ambulance.png")
+def ambulance():
+    c = Canvas(620, 340)
+    c.rounded(20, 60, 400, 220, 30)
+    c.fill_stroke(P["white"], width=8)
+    c.rounded(400, 120, 190, 160, 30)
+    c.fill_stroke(P["white"], width=8)
+    c.rounded(440, 140, 110, 70, 14)
+    c.fill_stroke(P["sky"], width=6)
+    c.rounded(20, 200, 570, 26, 10)
+    c.fill_stroke(P["red"], width=5)
+    c.rounded(190, 100, 60, 90, 6)
+    c.fill_stroke(P["red"], width=0.1, outline=False)
+    c.rounded(175, 115, 90, 60, 6)
+    c.fill_stroke(P["red"], width=0.1, outline=False)
+    return c
+
+
+@image("tyre.png")
+def tyre():
+    c = Canvas(110, 110)
+    c.ellipse(55, 55, 48, 48)
+    c.fill_stroke((0.2, 0.2, 0.22), width=6)
+    c.ellipse(55, 55, 22, 22)
+    c.fill_stroke(P["grey"], width=5)
+    for k in range(4):
+        a = k * math.pi / 2
+        c.line([(55, 55), (55 + 20 * math.cos(a), 55 + 20 * math.sin(a))], width=4)
+    return c
+
+
+@image("light1.png", "light2.png")
+def siren(name):
+    c = Canvas(90, 60)
+    on_left = name == "light1.png"
+    for k, x in enumerate((25, 65)):
+        lit = (k == 0) == on_left
+        c.rounded(x - 18, 14, 36, 34, 12)
+        c.fill_stroke(P["red"] if k == 0 else P["blue"], width=4, alpha=1.0 if lit else 0.5)
+        if lit:
+            c.glow(x, 30, 30, (1, 1, 1), 0.6)
+    return c
+
+
+@image("gopaint_new.png")
+def go_paint():
+    c = Canvas(170, 170)
+    c.ellipse(85, 90, 76, 70)
+    c.fill_stroke(P["cream"], width=7)
+    for k, col in enumerate((P["red"], P["blue"], P["yellow"], P["green"])):
+        c.ellipse(50 + (k % 2) * 40, 65 + (k // 2) * 35, 14, 14)
+        c.fill_stroke(col, width=3)
+    c.rounded(100, 40, 16, 90, 8)
+    c.fill_stroke(P["brown"], width=4)
+    return c
+
+
+# --- drawing scene -------------------------------------------------------------------------------------
+
+BRUSH_SHAPES = ["circle", "soft", "star", "heart", "square", "flower", "drop", "diamond", "ring", "spray", "moon", "leaf"]
+
+
+def brush(k):
+    """64 × 64 white shapes on transparent, so the pencil colour tints them."""
+    c = Canvas(64, 64)
+    shape = BRUSH_SHAPES[k - 1]
+    white = (1, 1, 1)
+    cr = c.cr
+    if shape == "circle":
+        c.ellipse(32, 32, 26, 26)
+    elif shape == "soft":
+        c.glow(32, 32, 30, white, 1.0)
+        return c
+    elif shape == "star":
+        c.star_path(32, 33, 28, 13)
+    elif shape == "heart":
+        cr.move_to(32, 56)
+        cr.curve_to(4, 36, 18, 8, 32, 22)
+        cr.curve_to(46, 8, 60, 36, 32, 56)
+        cr.close_path()
+    elif shape == "square":
+        c.rounded(10, 10, 44, 44, 8)
+    elif shape == "flower":
+        for i in range(5):
+            a = i * 2 * math.pi / 5
+            c.ellipse(32 + 14 * math.cos(a), 32 + 14 * math.sin(a), 11, 11)
+    elif shape == "drop":
+        cr.move_to(32, 6)
+        cr.curve_to(52, 34, 52, 58, 32, 58)
+        cr.curve_to(12, 58, 12, 34, 32, 6)
+    elif shape == "diamond":
+        c.polygon([(32, 4), (58, 32), (32, 60), (6, 32)])
+    elif shape == "ring":
+        c.ellipse(32, 32, 26, 26)
+        cr.set_source_rgba(1, 1, 1, 1)
+        cr.set_line_width(9)
+        cr.stroke()
+        return c
+    elif shape == "spray":
+        for i in range(40):
+            a, r = i * 2.4, (i * 37 % 26)
+            c.ellipse(32 + r * math.cos(a), 32 + r * math.sin(a), 2.5, 2.5)
+    elif shape == "moon":
+        c.ellipse(32, 32, 26, 26)
+        cr.set_source_rgba(1, 1, 1, 1)
+        cr.fill()
+        c.ellipse(44, 26, 20, 20)
+        cr.set_operator(0)  # CLEAR
+        cr.fill()
+        cr.set_operator(2)
+        return c
+    else:  # leaf
+        cr.move_to(8, 56)
+        cr.curve_to(8, 20, 30, 6, 58, 6)
+        cr.curve_to(58, 34, 44, 56, 8, 56)
+    cr.set_source_rgba(1, 1, 1, 1)
+    cr.fill()
+    return c
+
+
+for k in range(1, 13):
+    IMAGES[f"Main_Brush_{k}.png"] = (lambda k=k: brush(k))
+
+PENCIL = (70, 180)
+
+
+def pencil_body(c):
+    c.rounded(15, 50, 40, 120, 8)
+    c.fill_stroke((0.97, 0.97, 0.97), outline=False)
+    c.polygon([(15, 52), (35, 8), (55, 52)])
+    c.fill_stroke((0.90, 0.90, 0.90), outline=False)
+
+
+def pencil_outline(c):
+    c.rounded(15, 50, 40, 120, 8)
+    c.cr.set_source_rgba(*INK, 1)
+    c.cr.set_line_width(5)
+    c.cr.stroke()
+    c.polygon([(15, 52), (35, 8), (55, 52)])
+    c.cr.set_line_width(5)
+    c.cr.stroke()
+    c.polygon([(28, 24), (35, 8), (42, 24)])
+    c.cr.fill()
+
+
+IMAGES["pencil-icon01.png"] = lambda: layered(PENCIL, pencil_body)
+IMAGES["pencil-icon02.png"] = lambda: layered(PENCIL, pencil_outline)
+
+
+@image("eraser.png")
+def eraser():
+    c = Canvas(*PENCIL)
+    c.rounded(12, 60, 46, 110, 10)
+    c.fill_stroke(P["pink"], width=5)
+    c.rounded(12, 130, 46, 40, 10)
+    c.fill_stroke(P["blue"], width=5)
+    return c
+
+
+@image("multicolor.png")
+def multicolor():
+    c = Canvas(*PENCIL)
+    for i, col in enumerate((P["red"], P["orange"], P["yellow"], P["green"], P["blue"], P["purple"])):
+        c.cr.rectangle(15, 50 + i * 20, 40, 20)
+        c.cr.set_source_rgba(*col, 1)
+        c.cr.fill()
+    pencil_outline(c)
+    return c
+
+
+STICKERS_1 = ["cat", "dog", "bunny", "bear", "duck", "fish", "frog", "pig", "owl", "chick"]
+STICKERS_2 = ["star", "heart", "plaster", "apple", "rainbow", "sun", "flower", "balloon", "orange", "moon"]
+
+
+def animal(c, kind, s=130):
+    colors = {"cat": P["orange"], "dog": P["brown"], "bunny": P["white"], "bear": darker(P["brown"], 0.1),
+              "duck": P["yellow"], "fish": P["blue"], "frog": P["green"], "pig": P["pink"], "owl": P["purple"],
+              "chick": lighter(P["yellow"], 0.2)}
+    col = colors[kind]
+    if kind in ("cat", "bear", "pig", "dog", "owl"):
+        for dx in (-1, 1):
+            c.ellipse(s / 2 + dx * 32, 34, 16, 18)
+            c.fill_stroke(col, width=4)
+    if kind == "bunny":
+        for dx in (-1, 1):
+            c.ellipse(s / 2 + dx * 18, 26, 10, 26)
+            c.fill_stroke(col, width=4)
+    c.ellipse(s / 2, s * 0.58, 46, 42)
+    c.fill_stroke(col, width=5)
+    c.face_dots(s / 2, s * 0.58, 42)
+
+
+def thing(c, kind, s=130):
+    m = s / 2
+    if kind == "star":
+        c.star(m, m, 52)
+    elif kind == "heart":
+        c.heart(m, m + 4, 44)
+    elif kind == "plaster":
+        c.cr.save()
+        c.cr.translate(m, m)
+        c.cr.rotate(-0.5)
+        c.rounded(-58, -20, 116, 40, 18)
+        c.fill_stroke((1.0, 0.82, 0.65), width=5)
+        c.rounded(-18, -14, 36, 28, 6)
+        c.fill_stroke((0.95, 0.70, 0.55), width=3)
+        c.cr.restore()
+    elif kind in ("apple", "orange"):
+        c.fruit(kind, m, m + 8, 44)
+    elif kind == "rainbow":
+        for i, col in enumerate((P["red"], P["orange"], P["yellow"], P["green"], P["blue"])):
+            c.cr.arc(m, m + 30, 56 - i * 9, math.pi, 2 * math.pi)
+            c.cr.set_source_rgba(*col, 1)
+            c.cr.set_line_width(9)
+            c.cr.stroke()
+    elif kind == "sun":
+        c.ellipse(m, m, 36, 36)
+        c.fill_stroke(P["yellow"], width=5)
+        c.face_dots(m, m, 34)
+    elif kind == "flower":
+        for i in range(6):
+            a = i * math.pi / 3
+            c.ellipse(m + 26 * math.cos(a), m + 26 * math.sin(a), 18, 18)
+            c.fill_stroke(P["pink"], width=4)
+        c.ellipse(m, m, 18, 18)
+        c.fill_stroke(P["yellow"], width=4)
+    elif kind == "balloon":
+        c.ellipse(m, m - 10, 36, 44)
+        c.fill_stroke(P["red"], width=5)
+        c.curve((m, m + 34), (m - 10, m + 44), (m + 10, m + 52), (m, m + 60), width=3)
+    else:  # moon
+        c.ellipse(m, m, 44, 44)
+        c.fill_stroke(P["yellow"], width=5)
+        c.ellipse(m + 22, m - 12, 36, 36)
+        c.cr.set_operator(0)
+        c.cr.fill()
+        c.cr.set_operator(2)
+
+
+for i in range(1, 11):
+    IMAGES[f"Category1_Clip_Art_{i}.png"] = (lambda i=i: layered((130, 130), lambda c: animal(c, STICKERS_1[i - 1])))
+    IMAGES[f"Category2_Clip_Art_{i}.png"] = (lambda i=i: layered((130, 130), lambda c: thing(c, STICKERS_2[i - 1])))
