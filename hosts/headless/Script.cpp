@@ -1,0 +1,270 @@
+#include "hosts/headless/Script.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "engine/base/Random.hpp"
+#include "engine/bridge/MessageBridge.hpp"
+#include "engine/input/InputDelegates.hpp"
+#include "engine/input/TouchDispatcher.hpp"
+#include "engine/platform/HeadlessGLView.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/storage/FileUtils.hpp"
+#include "hosts/headless/Trace.hpp"
+
+namespace host {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+std::optional<double> number(const std::string& word) {
+    char* end = nullptr;
+    const double v = std::strtod(word.c_str(), &end);
+    if (word.empty() || end != word.c_str() + word.size() || !std::isfinite(v)) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<long long> integer(const std::string& word) {
+    long long v = 0;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (ec != std::errc() || end != word.data() + word.size()) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+// Splits a line into words; `rest` is what follows the command word (for "message").
+std::vector<std::string> words(const std::string& line, std::string& rest) {
+    std::string text = line;
+    if (!text.empty() && text.back() == '\r') {
+        text.pop_back();  // scripts written with CRLF line ends
+    }
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos || text[first] == '#') {
+        return {};
+    }
+    text = text.substr(first);
+    const auto commandEnd = text.find_first_of(" \t");
+    const std::string command = text.substr(0, commandEnd);
+    const auto argumentsStart = commandEnd == std::string::npos ? commandEnd : text.find_first_not_of(" \t", commandEnd);
+    rest = argumentsStart == std::string::npos ? "" : text.substr(argumentsStart);
+    if (command != "message") {
+        // A '#' after white space starts a comment (a message keeps the rest of its line).
+        for (std::size_t i = 1; i < text.size(); ++i) {
+            if (text[i] == '#' && (text[i - 1] == ' ' || text[i - 1] == '\t')) {
+                text = text.substr(0, i);
+                break;
+            }
+        }
+    }
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) {
+        out.push_back(w);
+    }
+    return out;
+}
+
+struct Arity {
+    const char* name;
+    std::size_t min, max;  // numeric arguments
+};
+constexpr Arity kNumeric[] = {
+    {"wait", 1, 1}, {"frames", 1, 1}, {"down", 2, 3}, {"move", 2, 3}, {"up", 2, 3}, {"cancel", 2, 3},
+    {"tap", 2, 2},  {"drag", 5, 6},   {"back", 0, 0}, {"tilt", 1, 3}, {"background", 0, 0},
+    {"foreground", 0, 0}, {"surface", 2, 2},
+};
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Module& module, eng::HeadlessGLView& view, eng::Renderer& renderer)
+    : module_(module), view_(view), renderer_(renderer) {}
+
+eng::Vec2 ScriptRunner::toView(eng::Vec2 p) const {
+    const eng::Size win = eng::Director::instance().winSize();
+    return view_.designToView({p.x * win.width / 768.0f, p.y * win.height / 1024.0f});
+}
+
+void ScriptRunner::frames(int n) {
+    for (int i = 0; i < n; ++i) {
+        eng::Director::instance().mainLoop(kFrame);
+    }
+}
+
+std::string ScriptRunner::check(const std::vector<std::string>& w, const std::string& rest) const {
+    const std::string& command = w[0];
+    for (const Arity& a : kNumeric) {
+        if (command != a.name) {
+            continue;
+        }
+        const std::size_t args = w.size() - 1;
+        if (args < a.min || args > a.max) {
+            return "'" + command + "' takes " +
+                   (a.min == a.max ? std::to_string(a.min) : std::to_string(a.min) + " to " + std::to_string(a.max)) +
+                   " numbers, not " + std::to_string(args);
+        }
+        for (std::size_t i = 1; i < w.size(); ++i) {
+            if (!number(w[i])) {
+                return "'" + w[i] + "' is not a number";
+            }
+        }
+        const bool counts = command == "frames" || command == "surface" || (command == "drag" && w.size() == 7);
+        if (counts) {
+            for (std::size_t i = command == "drag" ? 6 : 1; i < w.size(); ++i) {
+                const auto n = integer(w[i]);
+                if (!n || *n < (command == "frames" ? 0 : 1) || *n > 100000) {
+                    return "'" + w[i] + "' is not a whole number in range";
+                }
+            }
+        }
+        if ((command == "wait" || command == "drag") && (*number(w[command == "wait" ? 1 : 5]) < 0 ||
+                                                         *number(w[command == "wait" ? 1 : 5]) > 86400)) {
+            return "a time must be between 0 and 86400 seconds";
+        }
+        return {};
+    }
+    if (command == "message") {
+        return rest.empty() ? "'message' needs the text of the message" : "";
+    }
+    if (command == "java") {
+        return w.size() < 2 || w.size() > 3 ? "'java' takes a name and at most one argument" : "";
+    }
+    if (command == "random") {
+        if (w.size() < 2) {
+            return "'random' needs at least one value";
+        }
+        for (std::size_t i = 1; i < w.size(); ++i) {
+            const auto v = integer(w[i]);
+            if (!v || *v < 0 || *v > 4294967295LL) {
+                return "'" + w[i] + "' is not a 32-bit unsigned value";
+            }
+        }
+        return {};
+    }
+    if (command == "screenshot" || command == "dump") {
+        return w.size() != 2 ? "'" + command + "' takes one file name" : "";
+    }
+    return "unknown command '" + command + "'";
+}
+
+void ScriptRunner::execute(const std::vector<std::string>& w, const std::string& rest) {
+    const std::string& c = w[0];
+    auto num = [&](std::size_t i) { return static_cast<float>(*number(w[i])); };
+    auto point = [&](std::size_t i) { return toView({num(i), num(i + 1)}); };
+    auto id = [&](std::size_t i) { return w.size() > i ? static_cast<int>(*number(w[i])) : 0; };
+    eng::TouchDispatcher& touches = eng::TouchDispatcher::instance();
+
+    if (c == "wait") {
+        frames(static_cast<int>(std::lround(*number(w[1]) * 60)));
+    } else if (c == "frames") {
+        frames(static_cast<int>(*integer(w[1])));
+    } else if (c == "down") {
+        touches.touchesBegan({{id(3), point(1)}});
+    } else if (c == "move") {
+        touches.touchesMoved({{id(3), point(1)}});
+    } else if (c == "up") {
+        touches.touchesEnded({{id(3), point(1)}});
+    } else if (c == "cancel") {
+        touches.touchesCancelled({{id(3), point(1)}});
+    } else if (c == "tap") {
+        touches.touchesBegan({{0, point(1)}});
+        frames(1);
+        touches.touchesEnded({{0, point(1)}});
+    } else if (c == "drag") {
+        const eng::Vec2 from{num(1), num(2)}, to{num(3), num(4)};
+        const int steps = w.size() > 6 ? static_cast<int>(*integer(w[6])) : 10;
+        const int total = static_cast<int>(std::lround(*number(w[5]) * 60));
+        touches.touchesBegan({{0, toView(from)}});
+        int done = 0;
+        for (int k = 1; k <= steps; ++k) {
+            const int due = static_cast<int>(std::lround(static_cast<double>(k) * total / steps));
+            frames(due - done);
+            done = due;
+            const float f = static_cast<float>(k) / static_cast<float>(steps);
+            touches.touchesMoved({{0, toView(from + (to - from) * f)}});
+        }
+        touches.touchesEnded({{0, toView(to)}});
+    } else if (c == "back") {
+        eng::dispatchBackKey();
+    } else if (c == "tilt") {
+        const double x = *number(w[1]);
+        const double y = w.size() > 2 ? *number(w[2]) : 0.0;
+        const double z = w.size() > 3 ? *number(w[3]) : 0.0;
+        eng::dispatchAcceleration({x, y, z, eng::Director::instance().totalTime()});
+    } else if (c == "message") {
+        eng::MessageBridge::instance().receive(rest);
+    } else if (c == "java") {
+        module_.javaEntry(w[1], w.size() > 2 ? w[2] : "");
+    } else if (c == "background") {
+        module_.didEnterBackground();
+    } else if (c == "foreground") {
+        module_.willEnterForeground();
+    } else if (c == "surface") {
+        const int width = static_cast<int>(*integer(w[1]));
+        const int height = static_cast<int>(*integer(w[2]));
+        view_.recreateContext({static_cast<float>(width), static_cast<float>(height)});
+        module_.surfaceCreated(width, height);
+    } else if (c == "random") {
+        if (eng::SeededRandom* random = eng::seededRandom()) {
+            for (std::size_t i = 1; i < w.size(); ++i) {
+                random->force(static_cast<std::uint32_t>(*integer(w[i])));
+            }
+        }
+    } else if (c == "screenshot") {
+        std::string error;
+        if (!renderer_.saveScreenshot(w[1], &error)) {
+            eng::logError("screenshot %s: %s", w[1].c_str(), error.c_str());
+        }
+    } else if (c == "dump") {
+        const eng::Scene* scene = eng::Director::instance().runningScene();
+        const std::string json = scene ? dumpSceneJson(*scene) : "null\n";
+        std::string error;
+        if (!eng::FileUtils::instance().writeFileAtomically(w[1], json, &error)) {
+            eng::logError("dump %s: %s", w[1].c_str(), error.c_str());
+        }
+    }
+}
+
+std::string ScriptRunner::runLine(const std::string& line) {
+    std::string rest;
+    const std::vector<std::string> w = words(line, rest);
+    if (w.empty()) {
+        return {};
+    }
+    std::string problem = check(w, rest);
+    if (problem.empty()) {
+        execute(w, rest);
+    }
+    return problem;
+}
+
+std::optional<ScriptError> ScriptRunner::run(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string rest;
+        const std::vector<std::string> w = words(lines[i], rest);
+        if (!w.empty()) {
+            if (std::string problem = check(w, rest); !problem.empty()) {
+                return ScriptError{static_cast<int>(i) + 1, problem};
+            }
+        }
+    }
+    for (const std::string& line : lines) {
+        runLine(line);
+    }
+    return std::nullopt;
+}
+
+}  // namespace host

@@ -1,0 +1,126 @@
+#include "hosts/headless/Trace.hpp"
+
+#include <cstdio>
+#include <iostream>
+
+#include "engine/input/Menu.hpp"
+#include "engine/render/Label.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/TransitionScene.hpp"
+#include "hosts/headless/Json.hpp"
+
+namespace host {
+
+void Trace::write(const std::string& kind, const std::vector<std::pair<std::string, eng::Value>>& fields) {
+    const eng::Director& director = eng::Director::instance();
+    char head[96];
+    std::snprintf(head, sizeof head, "{\"t\":%.3f,\"frame\":%llu,\"ev\":", director.totalTime(),
+                  static_cast<unsigned long long>(director.frameCount()));
+    std::string line = head;
+    appendJsonString(line, kind);
+    for (const auto& [key, value] : fields) {
+        line += ',';
+        appendJsonString(line, key);
+        line += ':';
+        appendJson(line, value);
+    }
+    line += "}\n";
+    out_ << line;
+    out_.flush();
+}
+
+void Trace::record(const eng::RecordedEvent& event) { write(event.kind, event.fields); }
+
+void Trace::sceneChanged(eng::Scene& scene) { write("scene", {{"class", eng::Value(scene.layerClassName())}}); }
+
+void Trace::transitionStarted(eng::TransitionScene& transition) {
+    write("transition", {{"kind", eng::Value(transition.kind())},
+                         {"duration", eng::Value(transition.duration())},
+                         {"to", eng::Value(transition.layerClassName())}});
+}
+
+void Trace::Sink::error(std::string_view line) {
+    trace_.errorLine(line);
+    std::cerr << line << '\n';
+}
+
+namespace {
+
+void pair(std::string& out, const char* key, double a, double b) {
+    out += '"';
+    out += key;
+    out += "\":[";
+    appendJsonNumber(out, a);
+    out += ',';
+    appendJsonNumber(out, b);
+    out += ']';
+}
+
+void dumpNode(std::string& out, const eng::Node& node) {
+    out += "{\"type\":";
+    appendJsonString(out, node.typeName());
+    out += ",\"tag\":" + std::to_string(node.tag()) + ",\"z\":" + std::to_string(node.zOrder()) + ',';
+    pair(out, "pos", node.position().x, node.position().y);
+    out += ',';
+    pair(out, "anchor", node.anchorPoint().x, node.anchorPoint().y);
+    out += ',';
+    pair(out, "scale", node.scaleX(), node.scaleY());
+    out += ",\"rot\":";
+    appendJsonNumber(out, node.rotation());
+    out += ',';
+    pair(out, "size", node.contentSize().width, node.contentSize().height);
+    out += std::string(",\"visible\":") + (node.isVisible() ? "true" : "false");
+    out += ",\"opacity\":" + std::to_string(node.opacity());
+    const eng::Color3B c = node.color();
+    out += ",\"color\":[" + std::to_string(c.r) + ',' + std::to_string(c.g) + ',' + std::to_string(c.b) + ']';
+    out += ",\"image\":";
+    const auto* label = dynamic_cast<const eng::Label*>(&node);
+    const auto* sprite = dynamic_cast<const eng::Sprite*>(&node);
+    const auto* item = dynamic_cast<const eng::MenuItemImage*>(&node);
+    if (item) {
+        appendJsonString(out, item->imageName());
+    } else if (sprite && !label) {
+        appendJsonString(out, sprite->imageName());
+    } else {
+        out += "null";
+    }
+    out += ",\"text\":";
+    if (label) {
+        appendJsonString(out, label->string());
+    } else {
+        out += "null";
+    }
+    const bool fx = sprite && sprite->isFlipX();
+    const bool fy = sprite && sprite->isFlipY();
+    out += std::string(",\"flip\":[") + (fx ? "true" : "false") + ',' + (fy ? "true" : "false") + ']';
+    out += ",\"actions\":" + std::to_string(node.numberOfRunningActions());
+    const eng::Rect box = node.boundingBox();
+    out += ",\"bbox\":[";
+    appendJsonNumber(out, box.minX());
+    out += ',';
+    appendJsonNumber(out, box.minY());
+    out += ',';
+    appendJsonNumber(out, box.size.width);
+    out += ',';
+    appendJsonNumber(out, box.size.height);
+    out += "],\"children\":[";
+    bool first = true;
+    for (const auto& child : node.children()) {
+        out += first ? "" : ",";
+        first = false;
+        dumpNode(out, *child);
+    }
+    out += "]}";
+}
+
+}  // namespace
+
+std::string dumpSceneJson(const eng::Node& root) {
+    std::string out;
+    dumpNode(out, root);
+    out += '\n';
+    return out;
+}
+
+}  // namespace host
