@@ -246,22 +246,28 @@ std::string ScriptRunner::runLine(const std::string& line) {
     return problem;
 }
 
-std::optional<ScriptError> ScriptRunner::run(const std::string& text) {
-    std::vector<std::string> lines;
+std::optional<ScriptError> ScriptRunner::check(const std::string& text) const {
     std::istringstream in(text);
+    int number = 0;
     for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+        ++number;
         std::string rest;
-        const std::vector<std::string> w = words(lines[i], rest);
+        const std::vector<std::string> w = words(line, rest);
         if (!w.empty()) {
             if (std::string problem = check(w, rest); !problem.empty()) {
-                return ScriptError{static_cast<int>(i) + 1, problem};
+                return ScriptError{number, problem};
             }
         }
     }
-    for (const std::string& line : lines) {
+    return std::nullopt;
+}
+
+std::optional<ScriptError> ScriptRunner::run(const std::string& text) {
+    if (auto error = check(text)) {
+        return error;
+    }
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
         runLine(line);
     }
     return std::nullopt;

@@ -47,6 +47,8 @@ public:
     /// Checks every line, then runs them; a bad line stops the run before anything of it happens.
     /// Returns the first error, if any.
     std::optional<ScriptError> run(const std::string& text);
+    /// Only checks: the first bad line, if any.
+    std::optional<ScriptError> check(const std::string& text) const;
     /// Runs one line (for tests and the built-in demo); returns an error message, or empty.
     std::string runLine(const std::string& line);
 

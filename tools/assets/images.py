@@ -270,23 +270,24 @@ def ambulance_bg(name):
 
 @image("splash_mooncrab_portarit.png")
 def splash():
+    """The maker's card; the lower fifth stays clear for the play button laid over it."""
     c = Canvas(768, 1024)
     sky(c, (0.12, 0.15, 0.40), (0.35, 0.30, 0.65))
     for i in range(40):
-        x, y = (i * 97) % 768, (i * 53) % 600
+        x, y = (i * 97) % 768, (i * 53) % 560
         c.star(x, y, 6 + i % 5, color=(1, 1, 0.85))
-    c.ellipse(384, 330, 150, 150)  # the smiling moon
+    c.ellipse(384, 250, 140, 140)  # the smiling moon
     c.fill_stroke((1.0, 0.93, 0.60), width=8)
-    c.face_dots(384, 340, 130)
-    c.ellipse(384, 640, 120, 70)  # the crab
+    c.face_dots(384, 260, 120)
+    c.ellipse(384, 520, 110, 64)  # the crab
     c.fill_stroke(P["orange"], width=7)
     for dx in (-1, 1):
-        c.ellipse(384 + dx * 150, 600, 40, 32)
+        c.ellipse(384 + dx * 140, 482, 38, 30)
         c.fill_stroke(P["orange"], width=6)
         for k in range(3):
-            c.line([(384 + dx * (60 + k * 25), 690), (384 + dx * (80 + k * 25), 740)], width=7)
-    c.face_dots(384, 630, 70)
-    c.text("mooncrab", 384, 800, 86, color=(1, 0.93, 0.6))
+            c.line([(384 + dx * (55 + k * 24), 565), (384 + dx * (75 + k * 24), 612)], width=7)
+    c.face_dots(384, 512, 64)
+    c.text("mooncrab", 384, 700, 86, color=(1, 0.93, 0.6))
     return c
 
 

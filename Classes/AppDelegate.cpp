@@ -1,0 +1,61 @@
+#include "Classes/AppDelegate.hpp"
+
+#include "Classes/Globals.hpp"
+#include "Classes/SplashActivity.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/base/NotificationCenter.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/storage/SettingsStore.hpp"
+
+using namespace eng;
+
+namespace {
+AppDelegate* g_application = nullptr;
+}
+
+AppDelegate* AppDelegate::shared() { return g_application; }
+
+void AppDelegate::surfaceCreated(int width, int height) {
+    Director& director = Director::instance();
+    if (!g_application) {
+        director.view().setFrameSize({static_cast<float>(width), static_cast<float>(height)});
+        g_application = new AppDelegate();  // lives as long as the process
+        g_application->applicationDidFinishLaunching();
+        return;
+    }
+    // The GL context was made again: forget the GL state, rebuild shaders and textures.
+    if (Renderer* renderer = Renderer::current()) {
+        renderer->contextRecreated();
+    }
+    NotificationCenter::instance().post("event_come_to_foreground");
+    director.setProjection(Projection::TwoD);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    Director& director = Director::instance();
+    director.setProjection(Projection::TwoD);
+    director.view().setDesignResolution({320, 480}, ResolutionPolicy::NoBorder);
+    SettingsStore& store = SettingsStore::shared();
+    store.setFloat("Scale_Ratio", 1.0f);
+    store.flush();
+    store.setBool("Ad_Gravity_Bottom", false);
+    store.flush();
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60);
+    director.runWithScene(SplashActivity::scene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    Director::instance().stopAnimation();
+    audio().pauseBackgroundMusic();
+    audio().pauseAllEffects();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    Director::instance().startAnimation();
+    audio().resumeBackgroundMusic();
+    audio().resumeAllEffects();
+    audio().setEffectsVolume(sound_On_Off == 1 ? 1.0f : 0.0f);
+}

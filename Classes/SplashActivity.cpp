@@ -1,0 +1,63 @@
+#include "Classes/SplashActivity.hpp"
+
+#include "Classes/HelloWorld.hpp"
+#include "Classes/demoClass.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/scene/Director.hpp"
+
+using namespace eng;
+
+Ptr<Scene> SplashActivity::scene() { return sceneWith<SplashActivity>(); }
+
+bool SplashActivity::init() {
+    setKeypadEnabled(true);
+    setTouchEnabled(true);  // all touches at once
+    winSize = Director::instance().winSize();
+    demoClass::ZibPromotion_HideMoreButton();
+    const float W = winSize.width, H = winSize.height;
+    if (H > W) {
+        scaleX = W / 768;
+        scaleY = H * (1.0f / 1024);
+        Ptr<Sprite> splash = Sprite::create("splash_mooncrab_portarit.png");
+        splash->setPosition(W * 0.5f, H * 0.5f);
+        splash->setScale(scaleX, scaleY);
+        addChild(splash);
+        splashImage = splash.get();
+        Ptr<Sprite> play = Sprite::create("play_portrait.png");
+        // The vertical position is scaled by the width, as the layout has always done.
+        play->setPosition(W / 768 * 398, W * (1.0f / 1024) * 236);
+        play->setScale(scaleX, scaleY);
+        addChild(play, 1);
+        playButton = play.get();
+    }
+    return true;
+}
+
+void SplashActivity::storeTouch(const TouchList& touches) {
+    if (!touches.empty()) {
+        touchPoint = convertToNodeSpace(touches.front()->location());
+    }
+}
+
+void SplashActivity::touchesBegan(const TouchList& touches) { storeTouch(touches); }
+
+void SplashActivity::touchesMoved(const TouchList& touches) { storeTouch(touches); }
+
+void SplashActivity::touchesEnded(const TouchList& touches) {
+    storeTouch(touches);
+    if (playButton && playButton->boundingBox().contains(touchPoint)) {
+        audio().playBackgroundMusic("sniffle clinic bg score.m4a", true);
+        audio().setBackgroundMusicVolume(1.0f);
+        Director::instance().replaceScene(HelloWorld::scene());
+        logDebug("method called");
+    }
+    logDebug("ccp(POSX*%2.0f,POSY*%2.0f)", touchPoint.x, touchPoint.y);
+}
+
+void SplashActivity::keyBackClicked() {
+    Layer::keyBackClicked();
+    logDebug("Open Web View......");
+    demoClass::BackKeyHandOff();
+    logDebug("Back Key Click");
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+/// The calls the game makes into the Java side, and the view scaling the Java side asks for. No
+/// instances, no state. A class or method that cannot be found is skipped.
+class demoClass {
+public:
+    /// The application's main activity class.
+    static constexpr const char* kActivityClass = "com/mooncrab/SniffleClinic/SniffleClinic";
+    /// The engine's activity class, which carries showInterstitialAd.
+    static constexpr const char* kEngineActivityClass = "com/mooncrab/SniffleClinic/engine/GameActivity";
+    static constexpr const char* kActivitySignature = "()Lcom/mooncrab/SniffleClinic/SniffleClinic;";
+
+    static void ZibPromotion_ShowMoreButton();
+    static void ZibPromotion_HideMoreButton();
+    static void ZibPromotion_ShowHomeScreenPopup(bool show);
+    static void ShowFullScreenAd();
+    /// The Back key in the splash and the main menu is the Java side's to handle.
+    static void BackKeyHandOff();
+    /// Raises the ad banner (drawing scene): getAd, then adup on the activity it returns.
+    static void BannerUp();
+
+    /// Scales the running scene to ScalePixels percent of the window height, pinned to the edge
+    /// away from the banner.
+    static void ScaleMyView_Global();
+
+    /// The native entries of the Java class AndroidJNI.
+    static void ScaleMyView(const std::string& percent);
+    static void isAdColonyAdAvailable();
+    static void AdColonyVideoShown();
+
+    /// Parses a decimal integer the way the view-scale entry needs: leading white space skipped,
+    /// an optional sign, digits up to the first non-digit; none gives 0; values past the int range
+    /// clamp to it.
+    static int parseDecimal(const std::string& text);
+};

@@ -1,0 +1,237 @@
+#include "hosts/desktop/DesktopHost.hpp"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/audio/SdlAudioEngine.hpp"
+#include "engine/base/Random.hpp"
+#include "engine/input/InputDelegates.hpp"
+#include "engine/input/TouchDispatcher.hpp"
+#include "engine/net/HttpClient.hpp"
+#include "engine/platform/EventRecorder.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/platform/MessageBox.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/storage/FileUtils.hpp"
+#include "hosts/GameModule.hpp"
+#include "hosts/headless/Json.hpp"
+
+namespace host {
+namespace {
+
+/// The window's GL surface.
+class SdlGLView final : public eng::GLView {
+public:
+    explicit SdlGLView(SDL_Window* window) : window_(window) {}
+    bool hasContext() const override { return true; }
+    void present() override { SDL_GL_SwapWindow(window_); }
+
+private:
+    SDL_Window* window_;
+};
+
+/// Shows what the Java side would do (more-games button, ads, analytics, message boxes) on the
+/// console and in the window's title, so a person sees it happen.
+class ConsoleRecorder final : public eng::EventRecorder {
+public:
+    explicit ConsoleRecorder(SDL_Window* window) : window_(window) {}
+    void record(const eng::RecordedEvent& e) override {
+        std::string line;
+        if (e.kind == "java") {
+            line = "java: " + e.field("method").asString();
+        } else if (e.kind == "messagebox") {
+            line = "message box: " + e.field("title").asString() + " — " + e.field("text").asString();
+        } else if (e.kind == "http") {
+            line = "analytics: " + e.field("url").asString();
+        } else {
+            return;
+        }
+        std::cout << line << std::endl;
+        SDL_SetWindowTitle(window_, ("Sniffle Clinic — " + line).c_str());
+    }
+
+private:
+    SDL_Window* window_;
+};
+
+eng::TouchDispatcher::Point point(int id, float x, float y) { return {id, {x, y}}; }
+
+}  // namespace
+
+bool hasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+std::filesystem::path userDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::filesystem::path(xdg) / "sniffle-clinic";
+    }
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home ? home : ".") / ".local/share/sniffle-clinic";
+}
+
+int runDesktop(const DesktopOptions& o) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::cerr << "sniffle-clinic: cannot start the window system: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_Window* window = SDL_CreateWindow("Sniffle Clinic", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          static_cast<int>(o.frame.width), static_cast<int>(o.frame.height),
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+        std::cerr << "sniffle-clinic: cannot open a GLES2 window: " << SDL_GetError() << "\n";
+        SDL_Quit();
+        return 1;
+    }
+    SDL_GL_SetSwapInterval(1);
+
+    eng::FileUtils& files = eng::FileUtils::instance();
+    files.setWritableDir(o.dataDir.empty() ? userDataFolder() : o.dataDir);
+    files.setAssetsDir(o.assetsDir);
+    eng::setRandomSource(std::make_unique<eng::SeededRandom>(
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
+    eng::setAudioEngine(std::make_unique<eng::RecordingAudioEngine>(std::make_unique<eng::SdlAudioEngine>()));
+    ConsoleRecorder console(window);
+    eng::setEventRecorder(&console);
+
+    int drawableW = 0, drawableH = 0;
+    SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
+    auto view = std::make_unique<SdlGLView>(window);
+    SdlGLView* rawView = view.get();
+    eng::Director& director = eng::Director::instance();
+    director.setView(std::move(view));
+    eng::Renderer renderer(*rawView);
+    if (!renderer.init()) {
+        return 1;
+    }
+    director.setRenderer(&renderer);
+    GameModule module;
+    module.surfaceCreated(drawableW, drawableH);
+
+    // Window points to drawable pixels (they differ on high-density screens).
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(window, &windowW, &windowH);
+    auto toPixels = [&](int x, int y) {
+        return std::pair{static_cast<float>(x) * drawableW / std::max(1, windowW), static_cast<float>(y) * drawableH / std::max(1, windowH)};
+    };
+
+    eng::TouchDispatcher& touches = eng::TouchDispatcher::instance();
+    bool mouseDown = false;
+    bool pinch = false;
+    std::pair<float, float> pinchAt{0, 0};
+    float tilt = 0;
+    bool running = true;
+    const auto start = std::chrono::steady_clock::now();
+    auto last = start;
+    while (running) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: running = false; break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT) {
+                        const auto [x, y] = toPixels(e.button.x, e.button.y);
+                        mouseDown = true;
+                        std::vector<eng::TouchDispatcher::Point> down{point(0, x, y)};
+                        if (SDL_GetModState() & KMOD_SHIFT) {
+                            pinch = true;
+                            pinchAt = {2 * drawableW / 2.0f - x, 2 * drawableH / 2.0f - y};  // mirrored about the centre
+                            down.push_back(point(1, pinchAt.first, pinchAt.second));
+                        }
+                        touches.touchesBegan(down);
+                    }
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (mouseDown) {
+                        const auto [x, y] = toPixels(e.motion.x, e.motion.y);
+                        touches.touchesMoved({point(0, x, y)});
+                    }
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                        const auto [x, y] = toPixels(e.button.x, e.button.y);
+                        std::vector<eng::TouchDispatcher::Point> up{point(0, x, y)};
+                        if (pinch) {
+                            up.push_back(point(1, pinchAt.first, pinchAt.second));
+                        }
+                        touches.touchesEnded(up);
+                        mouseDown = pinch = false;
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                    switch (e.key.keysym.sym) {
+                        case SDLK_ESCAPE:
+                        case SDLK_BACKSPACE: eng::dispatchBackKey(); break;
+                        case SDLK_LEFT:
+                        case SDLK_a: tilt = -0.5f; break;
+                        case SDLK_RIGHT:
+                        case SDLK_d: tilt = 0.5f; break;
+                        case SDLK_F12: {
+                            const auto file = files.writableDir() / "screenshot.png";
+                            std::string error;
+                            std::cout << (renderer.saveScreenshot(file, &error) ? "screenshot: " + file.string()
+                                                                                : "screenshot failed: " + error)
+                                      << std::endl;
+                            break;
+                        }
+                        default: break;
+                    }
+                    break;
+                case SDL_KEYUP:
+                    if (e.key.keysym.sym == SDLK_LEFT || e.key.keysym.sym == SDLK_RIGHT || e.key.keysym.sym == SDLK_a ||
+                        e.key.keysym.sym == SDLK_d) {
+                        tilt = 0;
+                    }
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                        module.didEnterBackground();
+                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                        module.willEnterForeground();
+                    } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                        SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
+                        SDL_GetWindowSize(window, &windowW, &windowH);
+                        // Keeps the no-border layout for the new size.
+                        rawView->setFrameSize({static_cast<float>(drawableW), static_cast<float>(drawableH)});
+                    }
+                    break;
+                default: break;
+            }
+        }
+        if (tilt != 0) {
+            eng::dispatchAcceleration({tilt, 0, -1, director.totalTime()});
+        }
+        const auto now = std::chrono::steady_clock::now();
+        const double dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
+        last = now;
+        director.mainLoop(dt > 0 ? dt : 1.0 / 60);
+        if (o.quitAfter > 0 && std::chrono::duration<double>(now - start).count() >= o.quitAfter) {
+            running = false;
+        }
+    }
+    if (!o.screenshotAtExit.empty()) {
+        std::string error;
+        if (!renderer.saveScreenshot(o.screenshotAtExit, &error)) {
+            std::cerr << "sniffle-clinic: screenshot failed: " << error << "\n";
+        }
+    }
+    eng::HttpClient::instance().shutdown();
+    director.reset();
+    eng::setEventRecorder(nullptr);
+    eng::setAudioEngine(nullptr);
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+}  // namespace host

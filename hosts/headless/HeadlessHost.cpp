@@ -1,0 +1,155 @@
+#include "hosts/headless/HeadlessHost.hpp"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/base/Random.hpp"
+#include "engine/net/HttpClient.hpp"
+#include "engine/platform/HeadlessGLView.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/storage/FileUtils.hpp"
+#include "engine/storage/SettingsStore.hpp"
+#include "hosts/GameModule.hpp"
+#include "hosts/headless/Trace.hpp"
+
+namespace host {
+namespace {
+
+std::filesystem::path freshTemporaryFolder(const char* prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    return ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+}
+
+// Lays the demo's screenshots out side by side, for a look at the whole run at once.
+void writeContactSheet(const std::filesystem::path& dir, const std::vector<std::string>& shots) {
+    std::vector<eng::Image> images;
+    for (const std::string& name : shots) {
+        const auto bytes = eng::FileUtils::instance().readFile(dir / name);
+        if (auto image = bytes ? eng::decodePng(*bytes, nullptr) : std::nullopt) {
+            images.push_back(std::move(*image));
+        }
+    }
+    if (images.empty()) {
+        return;
+    }
+    eng::Image sheet;
+    for (const auto& i : images) {
+        sheet.width += i.width + 8;
+        sheet.height = std::max(sheet.height, i.height);
+    }
+    sheet.rgba.assign(static_cast<std::size_t>(sheet.width) * sheet.height * 4, 255);
+    int x0 = 0;
+    for (const auto& i : images) {
+        for (int y = 0; y < i.height; ++y) {
+            std::copy_n(i.rgba.begin() + static_cast<std::ptrdiff_t>(y) * i.width * 4, i.width * 4,
+                        sheet.rgba.begin() + (static_cast<std::ptrdiff_t>(y) * sheet.width + x0) * 4);
+        }
+        x0 += i.width + 8;
+    }
+    if (const auto png = eng::encodePng(sheet, nullptr)) {
+        eng::FileUtils::instance().writeFileAtomically(dir / "contact_sheet.png", *png);
+    }
+}
+
+}  // namespace
+
+std::string demoScript(const std::filesystem::path& dir) {
+    const std::string d = dir.string() + "/";
+    return "# the splash, the play button, the main menu, Back there\n"
+           "wait 1\n"
+           "screenshot " + d + "01-splash.png\n"
+           "tap 300 600\n"
+           "wait 0.5\n"
+           "tap 398 157\n"
+           "wait 1\n"
+           "screenshot " + d + "02-main-menu.png\n"
+           "back\n"
+           "wait 0.5\n";
+}
+
+int runHeadless(const HeadlessOptions& o) {
+    const std::filesystem::path dataDir = o.dataDir.empty() ? freshTemporaryFolder("sniffle-data") : o.dataDir;
+    eng::FileUtils& files = eng::FileUtils::instance();
+    files.setWritableDir(dataDir);
+    files.setAssetsDir(o.assetsDir);
+    eng::SettingsStore::closeShared();
+    eng::setRandomSource(std::make_unique<eng::SeededRandom>(o.seed));
+
+    std::string script;
+    std::filesystem::path demoDir;
+    std::filesystem::path tracePath = o.trace;
+    std::vector<std::string> shots;
+    if (o.script.empty()) {
+        demoDir = freshTemporaryFolder("sniffle-demo");
+        script = demoScript(demoDir);
+        shots = {"01-splash.png", "02-main-menu.png"};
+        if (tracePath.empty()) {
+            tracePath = demoDir / "trace.jsonl";
+        }
+    } else {
+        const auto text = files.readFile(o.script);
+        if (!text) {
+            std::cerr << "sniffle-clinic: cannot read the script " << o.script << "\n";
+            return 2;
+        }
+        script = *text;
+    }
+
+    std::ofstream traceFile;
+    std::ostringstream discard;
+    if (!tracePath.empty()) {
+        traceFile.open(tracePath, std::ios::binary | std::ios::trunc);
+        if (!traceFile) {
+            std::cerr << "sniffle-clinic: cannot write the trace " << tracePath << "\n";
+            return 1;
+        }
+    }
+    std::ostream& out = tracePath.empty() ? static_cast<std::ostream&>(discard) : traceFile;
+    Trace trace(out);
+    eng::setEventRecorder(&trace);
+    eng::setLogSink(std::make_unique<Trace::Sink>(trace));
+
+    auto view = eng::HeadlessGLView::create(o.frame);
+    if (!view) {
+        std::cerr << "sniffle-clinic: no headless GL context (Mesa's EGL is needed)\n";
+        return 1;
+    }
+    eng::HeadlessGLView* rawView = view.get();
+    eng::Director& director = eng::Director::instance();
+    director.setView(std::move(view));
+    eng::Renderer renderer(*rawView);
+    if (!renderer.init()) {
+        return 1;
+    }
+    director.setRenderer(&renderer);
+    director.setListener(&trace);
+    eng::HttpClient::instance().setWaitForAnswers(true);
+
+    GameModule module;
+    ScriptRunner runner(module, *rawView, renderer);
+    // Check the whole script before the game starts, so a bad line changes nothing.
+    if (const auto error = runner.check(script)) {
+        std::cerr << "sniffle-clinic: " << (o.script.empty() ? "demo" : o.script.string()) << ":" << error->line << ": "
+                  << error->message << "\n";
+        return 2;
+    }
+    module.surfaceCreated(static_cast<int>(o.frame.width), static_cast<int>(o.frame.height));
+    runner.run(script);
+
+    eng::HttpClient::instance().shutdown();
+    director.reset();
+    eng::setEventRecorder(nullptr);
+    eng::setLogSink(nullptr);
+    if (!demoDir.empty()) {
+        writeContactSheet(demoDir, shots);
+        std::cout << "sniffle-clinic: the headless demo's pictures, contact sheet and trace are in " << demoDir.string()
+                  << "\n";
+    }
+    return 0;
+}
+
+}  // namespace host

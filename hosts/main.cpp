@@ -1,0 +1,91 @@
+// sniffle-clinic: plays the game in a window, or with --headless runs it from a script.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "hosts/desktop/DesktopHost.hpp"
+#include "hosts/headless/HeadlessHost.hpp"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: sniffle-clinic [--frame WxH] [--data-dir DIR] [--assets DIR]\n"
+    "       sniffle-clinic --headless [--frame WxH] [--data-dir DIR] [--assets DIR] [--seed N]\n"
+    "                      [--script FILE] [--trace FILE]\n"
+    "Without --script the headless host plays its demo and says where its pictures are.\n";
+
+bool parseFrame(const std::string& text, eng::Size& frame) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) {
+        return false;
+    }
+    char* end = nullptr;
+    const long w = std::strtol(text.c_str(), &end, 10);
+    if (end != text.c_str() + x) {
+        return false;
+    }
+    const long h = std::strtol(text.c_str() + x + 1, &end, 10);
+    if (*end != '\0' || w < 16 || h < 16 || w > 8192 || h > 8192) {
+        return false;
+    }
+    frame = {static_cast<float>(w), static_cast<float>(h)};
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool headless = false;
+    host::HeadlessOptions h;
+    host::DesktopOptions d;
+    h.assetsDir = d.assetsDir = SNIFFLE_DEFAULT_ASSETS_DIR;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::cerr << "sniffle-clinic: " << arg << " needs a value\n" << kUsage;
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (arg == "--headless") {
+            headless = true;
+        } else if (arg == "--frame") {
+            eng::Size frame;
+            if (!parseFrame(value(), frame)) {
+                std::cerr << "sniffle-clinic: --frame takes WxH, e.g. 720x1280\n";
+                return 2;
+            }
+            h.frame = d.frame = frame;
+        } else if (arg == "--data-dir") {
+            h.dataDir = d.dataDir = value();
+        } else if (arg == "--assets") {
+            h.assetsDir = d.assetsDir = value();
+        } else if (arg == "--seed") {
+            h.seed = std::strtoull(value().c_str(), nullptr, 10);
+        } else if (arg == "--script") {
+            h.script = value();
+        } else if (arg == "--trace") {
+            h.trace = value();
+        } else if (arg == "--quit-after") {
+            d.quitAfter = std::strtod(value().c_str(), nullptr);
+        } else if (arg == "--screenshot-at-exit") {
+            d.screenshotAtExit = value();
+        } else if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else {
+            std::cerr << "sniffle-clinic: unknown option " << arg << "\n" << kUsage;
+            return 2;
+        }
+    }
+    if (headless) {
+        return host::runHeadless(h);
+    }
+    if (!host::hasDisplay()) {
+        std::cerr << "sniffle-clinic: no display here (DISPLAY and WAYLAND_DISPLAY are unset); "
+                     "run the headless demo instead: sniffle-clinic --headless\n";
+        return 1;
+    }
+    return host::runDesktop(d);
+}

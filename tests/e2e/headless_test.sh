@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The headless host from outside, as other tools use it: a script in, a trace out, byte for byte
+# the same on a second run; a bad script line gives exit code 2 and names the line; the demo runs.
+set -euo pipefail
+game="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cat > "$work/story.txt" <<'SCRIPT'
+# the splash: a tap beside the play button, then on it; Back on the main menu
+wait 0.5
+tap 100 900
+drag 600 100 398 157 0.25 5
+wait 0.5
+back
+dump DUMP
+SCRIPT
+sed -i "s|DUMP|$work/menu.json|" "$work/story.txt"
+
+for run in 1 2; do
+    "$game" --headless --data-dir "$work/data$run" --script "$work/story.txt" --trace "$work/trace$run.jsonl" \
+        || fail "run $run exited with $?"
+done
+cmp -s "$work/trace1.jsonl" "$work/trace2.jsonl" || fail "two runs of one script gave different traces"
+
+expect() { grep -qxF -- "$1" "$work/trace1.jsonl" || { cat "$work/trace1.jsonl" >&2; fail "no trace line: $1"; }; }
+expect '{"t":0.017,"frame":1,"ev":"scene","class":"SplashActivity"}'
+expect '{"t":0.517,"frame":31,"ev":"log","text":"ccp(POSX*42,POSY*422)"}'
+expect '{"t":0.767,"frame":46,"ev":"audio","op":"playMusic","file":"sniffle clinic bg score.m4a","loop":true}'
+expect '{"t":0.767,"frame":46,"ev":"log","text":"method called"}'
+expect '{"t":0.783,"frame":47,"ev":"scene","class":"HelloWorld"}'
+expect '{"t":1.267,"frame":76,"ev":"log","text":"Back Key Click"}'
+grep -q '"type":"HelloWorld"' "$work/menu.json" || fail "the dump does not show the main menu"
+[[ -f "$work/data1/settings.txt" ]] || fail "no stored settings in the data folder"
+
+printf 'frames 2\ntap 10 ten\n' > "$work/bad.txt"
+set +e
+"$game" --headless --data-dir "$work/bad" --script "$work/bad.txt" 2> "$work/bad.err"
+code=$?
+set -e
+[[ $code -eq 2 ]] || fail "a bad script line exited with $code, not 2"
+grep -q "bad.txt:2: 'ten' is not a number" "$work/bad.err" || { cat "$work/bad.err" >&2; fail "the error does not name line 2"; }
+
+"$game" --headless --data-dir "$work/demo" > "$work/demo.out"
+folder="$(sed -n 's/.* are in //p' "$work/demo.out")"
+[[ -f "$folder/contact_sheet.png" && -f "$folder/01-splash.png" && -f "$folder/trace.jsonl" ]] || fail "the demo left no pictures"
+rm -rf "$folder"
+echo "headless host: all checks passed"
