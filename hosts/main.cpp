@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: sniffle-clinic [--frame WxH] [--data-dir DIR] [--assets DIR]\n"
     "       sniffle-clinic --headless [--frame WxH] [--data-dir DIR] [--assets DIR] [--seed N]\n"
-    "                      [--script FILE] [--trace FILE]\n"
+    "                      [--script FILE] [--trace FILE] [--analytics-url URL]\n"
     "Without --script the headless host plays its demo and says where its pictures are.\n";
 
 bool parseFrame(const std::string& text, eng::Size& frame) {
@@ -67,6 +67,9 @@ int main(int argc, char** argv) {
             h.script = value();
         } else if (arg == "--trace") {
             h.trace = value();
+        } else if (arg == "--analytics-url") {
+            // Where the analytics hits go instead of the built-in endpoint (a loopback server in tests).
+            setenv("SNIFFLE_ANALYTICS_URL", value().c_str(), 1);
         } else if (arg == "--quit-after") {
             d.quitAfter = std::strtod(value().c_str(), nullptr);
         } else if (arg == "--screenshot-at-exit") {
