@@ -1,0 +1,62 @@
+#include "Classes/SplashActivity.hpp"
+
+#include <gtest/gtest.h>
+
+#include "tests/game/GameTest.hpp"
+
+namespace {
+
+using game::test::GameTest;
+
+class SplashTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        start();
+    }
+    const std::vector<std::string>& logLines() { return log().debugLines; }
+};
+
+TEST_F(SplashTest, ThePlayButtonSitsAtItsWidthScaledPoint) {
+    auto* splash = static_cast<SplashActivity*>(director().runningScene()->children()[0].get());
+    ASSERT_NE(splash->playButtonSprite(), nullptr);
+    EXPECT_NEAR(splash->playButtonSprite()->position().x, 165.83, 0.01);
+    EXPECT_NEAR(splash->playButtonSprite()->position().y, 73.75, 0.01);
+    EXPECT_EQ(count("java", "method", "hideMore"), 1u);
+}
+
+TEST_F(SplashTest, OnlyWhereTheTouchEndsCounts) {
+    touch("down", 160, 240);  // on the splash picture
+    touch("move", 166, 74);
+    touch("up", 166, 74);     // ends on the play button
+    EXPECT_EQ(count("audio", "op", "playMusic"), 1u);
+    EXPECT_EQ(logLines().back(), "ccp(POSX*166,POSY*74)");
+    frames(1);
+    EXPECT_EQ(runningLayer(), "HelloWorld");
+    const auto audio = recorder().ofKind("audio");
+    EXPECT_EQ(audio[0].field("file").asString(), "sniffle clinic bg score.m4a");
+    EXPECT_TRUE(audio[0].field("loop").asBool());
+    EXPECT_EQ(audio[1].field("volume").asDouble(), 1.0);
+}
+
+TEST_F(SplashTest, ATouchThatLeavesTheButtonStaysOnTheSplash) {
+    touch("down", 166, 74);
+    touch("move", 160, 300);
+    touch("up", 160, 300);
+    frames(2);
+    EXPECT_EQ(runningLayer(), "SplashActivity");
+    EXPECT_EQ(count("audio", "op", "playMusic"), 0u);
+    EXPECT_EQ(logLines().back(), "ccp(POSX*160,POSY*300)");
+}
+
+TEST_F(SplashTest, BackIsHandedToTheJavaSideAndTheSplashStays) {
+    eng::dispatchBackKey();
+    frames(2);
+    EXPECT_EQ(runningLayer(), "SplashActivity");
+    ASSERT_GE(logLines().size(), 2u);
+    EXPECT_EQ(logLines()[logLines().size() - 2], "Open Web View......");
+    EXPECT_EQ(logLines().back(), "Back Key Click");
+    EXPECT_EQ(count("java", "method", "getInstance"), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "Classes/Globals.hpp"
+#include "engine/base/NotificationCenter.hpp"
+#include "engine/storage/SettingsStore.hpp"
+#include "tests/game/GameTest.hpp"
+
+namespace {
+
+using game::test::GameTest;
+
+TEST_F(GameTest, StartUpStoresTheSettingsWhateverAnEarlierRunLeftAndRunsTheSplash) {
+    {
+        eng::SettingsStore earlier(dataDir() / "settings.txt");
+        earlier.setFloat("Scale_Ratio", 0.5f);
+        earlier.setBool("Ad_Gravity_Bottom", true);
+        earlier.flush();
+    }
+    eng::SettingsStore::closeShared();
+    recorder().events.clear();
+    EXPECT_EQ(var_select_char, 0);
+    EXPECT_EQ(sound_On_Off, 1);
+    EXPECT_EQ(ScalePixels, 100.0f);
+    EXPECT_EQ(Level_Timer_Value, 0.2f);
+    start();
+    EXPECT_EQ(eng::SettingsStore(dataDir() / "settings.txt").getFloat("Scale_Ratio"), 1.0f);
+    EXPECT_FALSE(eng::SettingsStore(dataDir() / "settings.txt").getBool("Ad_Gravity_Bottom", true));
+    EXPECT_EQ(recorder().ofKind("flush").size(), 2u);
+    EXPECT_EQ(runningLayer(), "SplashActivity");
+    EXPECT_DOUBLE_EQ(director().animationInterval(), 0.016666666666666666);
+    EXPECT_FALSE(director().displayStats());
+}
+
+TEST_F(GameTest, TheWindowIsAlways320By480) {
+    for (eng::Size frame : {eng::Size{640, 960}, eng::Size{720, 1280}, eng::Size{1536, 2048}}) {
+        view().recreateContext(frame);
+        module.surfaceCreated(static_cast<int>(frame.width), static_cast<int>(frame.height));
+        EXPECT_EQ(director().winSize(), eng::Size(320, 480));
+        EXPECT_NEAR(view().scale(), std::max(frame.width / 320, frame.height / 480), 1e-4);
+    }
+}
+
+TEST_F(GameTest, ASecondSurfaceMakesNoSecondApplicationAndKeepsTheScene) {
+    start();
+    AppDelegate* app = AppDelegate::shared();
+    eng::Scene* splash = director().runningScene();
+    int posted = 0;
+    eng::NotificationCenter::instance().addObserver(this, "event_come_to_foreground", [&](eng::Ref*) { ++posted; });
+    ASSERT_TRUE(view().recreateContext({640, 960}));
+    module.surfaceCreated(640, 960);
+    frames(1);
+    EXPECT_EQ(AppDelegate::shared(), app);
+    EXPECT_EQ(director().runningScene(), splash);
+    EXPECT_EQ(posted, 1);
+    EXPECT_FALSE(eng::test::colorNear(pixelAt(160, 400), {0, 0, 0, 255})) << "the splash draws again on the new context";
+}
+
+TEST_F(GameTest, ComingBackWithSoundOffLeavesEffectsSilent) {
+    start();
+    sound_On_Off = 0;
+    module.didEnterBackground();
+    EXPECT_FALSE(director().isAnimating());
+    const auto frame = director().frameCount();
+    frames(10);
+    EXPECT_EQ(director().frameCount(), frame);
+    module.willEnterForeground();
+    EXPECT_TRUE(director().isAnimating());
+    const auto audio = recorder().ofKind("audio");
+    ASSERT_GE(audio.size(), 5u);
+    std::vector<std::string> ops;
+    for (const auto& e : audio) {
+        ops.push_back(e.field("op").asString());
+    }
+    EXPECT_EQ(ops, (std::vector<std::string>{"pauseMusic", "pauseAllEffects", "resumeMusic", "resumeAllEffects",
+                                             "effectsVolume"}));
+    EXPECT_EQ(audio.back().field("volume").asDouble(), 0.0);
+    sound_On_Off = 1;
+}
+
+}  // namespace
