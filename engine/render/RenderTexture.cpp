@@ -22,7 +22,8 @@ Ptr<RenderTexture> RenderTexture::create(int width, int height) {
     return Ptr<RenderTexture>(new RenderTexture(width, height));
 }
 
-RenderTexture::RenderTexture(int width, int height) : width_(width), height_(height) {
+RenderTexture::RenderTexture(int width, int height)
+    : width_(width), height_(height), drawingSize_(static_cast<float>(width), static_cast<float>(height)) {
     setContentSize({static_cast<float>(width), static_cast<float>(height)});
     setAnchorPoint({0.5f, 0.5f});
     texture_ = Texture2D::createEmpty(width, height);
@@ -71,7 +72,7 @@ void RenderTexture::begin() {
     }
     drawing_ = true;
     const Size size{static_cast<float>(width_), static_cast<float>(height_)};
-    renderer->pushTarget(framebuffer_, Rect{{0, 0}, size}, size);
+    renderer->pushTarget(framebuffer_, Rect{{0, 0}, size}, drawingSize_);
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {

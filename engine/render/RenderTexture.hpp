@@ -17,6 +17,10 @@ public:
     static Ptr<RenderTexture> create(int width, int height);
     ~RenderTexture() override;
 
+    /// The space nodes are drawn in: by default the picture's own size in points; a bigger or
+    /// smaller one scales the drawing to fit (a screen-sized picture of the window's design space).
+    void setDrawingSize(Size points) { drawingSize_ = points; }
+
     void begin();
     void beginWithClear(float r, float g, float b, float a);
     /// Draws `node` as it stands in its own tree (its ancestors' transforms apply).
@@ -42,6 +46,7 @@ private:
 
     int width_;
     int height_;
+    Size drawingSize_;
     GLuint framebuffer_ = 0;
     Ptr<Texture2D> texture_;
     Sprite* sprite_ = nullptr;

@@ -66,6 +66,14 @@ TEST(demoClassParse, DecimalsParseLikeTheEntryNeedsAndNeverOverflow) {
     EXPECT_EQ(demoClass::parseDecimal("-123456789012345678901234567890"), INT_MIN);
 }
 
+TEST_F(ScaleMyViewTest, AThirtyDigitPercentClampsInsteadOfOverflowing) {
+    demoClass::ScaleMyView("123456789012345678901234567890");
+    EXPECT_EQ(ScalePixels, static_cast<float>(INT_MAX));
+    EXPECT_EQ(log().debugLines.back(), "2147483647 View Scale");
+    advance(0.5);
+    EXPECT_NEAR(director().runningScene()->scaleY(), static_cast<float>(INT_MAX) / 100, 2);
+}
+
 TEST_F(ScaleMyViewTest, TheVideoAdCallbacksShowAMessageAndStoreTheFlag) {
     demoClass::isAdColonyAdAvailable();
     EXPECT_TRUE(eng::SettingsStore::shared().getBool("isAdColonyAdAvailable"));
