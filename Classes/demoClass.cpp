@@ -6,6 +6,7 @@
 #include "Classes/Globals.hpp"
 #include "engine/actions/IntervalActions.hpp"
 #include "engine/bridge/JavaCalls.hpp"
+#include "engine/bridge/MessageBridge.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/MessageBox.hpp"
 #include "engine/scene/Director.hpp"
@@ -29,6 +30,14 @@ void demoClass::BackKeyHandOff() { JavaCalls::instance().callStatic(kActivityCla
 void demoClass::BannerUp() {
     JavaCalls::instance().callStaticThenInstance(kActivityClass, "getAd", kActivitySignature, "adup", "()V");
 }
+
+void demoClass::RegisterChangeLabelSelector(Node* scene, std::function<void(Node*, const Value&)> handler) {
+    MessageBridge& bridge = MessageBridge::instance();
+    bridge.removeGroup(kSelectorGroup);
+    bridge.add(kSelectorGroup, kChangeLabelSelector, scene, std::move(handler));
+}
+
+void demoClass::UnregisterChangeLabelSelector(Node* scene) { MessageBridge::instance().removeGroup(kSelectorGroup, scene); }
 
 int demoClass::parseDecimal(const std::string& text) {
     std::size_t i = 0;

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "engine/base/Value.hpp"
+
+namespace eng {
+class Node;
+}
 
 /// The calls the game makes into the Java side, and the view scaling the Java side asks for. No
 /// instances, no state. A class or method that cannot be found is skipped.
@@ -24,6 +31,15 @@ public:
     /// Scales the running scene to ScalePixels percent of the window height, pinned to the edge
     /// away from the banner.
     static void ScaleMyView_Global();
+
+    /// The message bridge's one registration: a scene that is built replaces it with its own
+    /// ("HelloWorldSelectors", "ChangeLabelSelector", its handler, itself) and removes it when it
+    /// leaves, so no registration outlives its target. Leaving removes only the scene's own
+    /// registration: the next scene is built (and registers) before the old one leaves.
+    static constexpr const char* kSelectorGroup = "HelloWorldSelectors";
+    static constexpr const char* kChangeLabelSelector = "ChangeLabelSelector";
+    static void RegisterChangeLabelSelector(eng::Node* scene, std::function<void(eng::Node*, const eng::Value&)> handler);
+    static void UnregisterChangeLabelSelector(eng::Node* scene);
 
     /// The native entries of the Java class AndroidJNI.
     static void ScaleMyView(const std::string& percent);

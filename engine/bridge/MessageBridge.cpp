@@ -93,6 +93,10 @@ void MessageBridge::removeGroup(std::string_view group) {
     std::erase_if(entries_, [group](const Entry& e) { return e.group == group; });
 }
 
+void MessageBridge::removeGroup(std::string_view group, const Node* target) {
+    std::erase_if(entries_, [group, target](const Entry& e) { return e.group == group && e.target.get() == target; });
+}
+
 void MessageBridge::receive(std::string_view json) {
     if (json.size() > kMaxMessageBytes) {
         logError("bridge: a message of %zu bytes is over the %zu-byte limit; dropped", json.size(), kMaxMessageBytes);

@@ -32,6 +32,8 @@ public:
     void add(std::string group, std::string selector, Node* target, Handler handler);
     /// Removes every registration of the group.
     void removeGroup(std::string_view group);
+    /// Removes the group's registrations whose target is `target` (others stay).
+    void removeGroup(std::string_view group, const Node* target);
     std::size_t registrationCount() const { return entries_.size(); }
     void clear() { entries_.clear(); }
 

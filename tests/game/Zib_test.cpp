@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/HelloWorld.hpp"
+#include "Classes/demoClass.hpp"
 #include "Classes/ZibActions.hpp"
 #include "Classes/ZibImage.hpp"
 #include "Classes/ZibNavigation.hpp"
@@ -160,20 +161,36 @@ TEST_F(ZibTest, FrameAnimationsStringsAndTimers) {
     EXPECT_EQ(ticker->ticks, 3);
 }
 
-TEST_F(ZibTest, AChangeLabelSelectorMessageReachesTheRegisteredLayer) {
-    // A stand-in for the story scenes, which register when they are built.
-    struct StandIn : eng::Layer {};
-    eng::Ptr<eng::Scene> scene = eng::Scene::createWith(eng::make<StandIn>());
-    director().runWithScene(scene);
+TEST_F(ZibTest, AChangeLabelSelectorMessageReachesTheRegisteredSceneWhichLetsGoWhenItLeaves) {
+    // A stand-in for the story scenes: it registers when built and removes the group when it leaves.
+    struct StandIn : eng::Layer {
+        bool init() {
+            demoClass::RegisterChangeLabelSelector(this, [](eng::Node*, const eng::Value&) {
+                eng::Director::instance().replaceScene(HelloWorld::scene());
+            });
+            return true;
+        }
+        void onExit() override {
+            demoClass::UnregisterChangeLabelSelector(this);
+            Layer::onExit();
+        }
+    };
+    eng::MessageBridge& bridge = eng::MessageBridge::instance();
+    director().runWithScene(eng::sceneWith<StandIn>());
     frames(1);
-    eng::MessageBridge::instance().removeGroup("HelloWorldSelectors");
-    eng::MessageBridge::instance().add("HelloWorldSelectors", "ChangeLabelSelector", scene->children()[0].get(),
-                                      [](eng::Node*, const eng::Value&) { eng::Director::instance().replaceScene(HelloWorld::scene()); });
-    eng::MessageBridge::instance().receive(R"({"calling_method_name":"ChangeLabelSelector","calling_method_params":{}})");
+    // The next scene is built (registering, in place of the first) before the first one leaves:
+    // the first must not take the new registration with it.
+    director().replaceScene(eng::sceneWith<StandIn>());
+    frames(1);
+    EXPECT_EQ(bridge.registrationCount(), 1u);
+    bridge.receive(R"({"calling_method_name":"ChangeLabelSelector","calling_method_params":{}})");
     frames(1);
     EXPECT_EQ(director().runningScene()->layerClassName(), "HelloWorld");
     EXPECT_FALSE(director().isInTransition()) << "no transition";
-    eng::MessageBridge::instance().clear();
+    EXPECT_EQ(bridge.registrationCount(), 0u) << "the scene that left took its registration with it";
+    bridge.receive(R"({"calling_method_name":"ChangeLabelSelector","calling_method_params":{}})");
+    frames(1);
+    EXPECT_EQ(director().runningScene()->layerClassName(), "HelloWorld") << "nothing happens on the main menu";
 }
 
 }  // namespace
