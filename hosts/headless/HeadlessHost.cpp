@@ -59,16 +59,40 @@ void writeContactSheet(const std::filesystem::path& dir, const std::vector<std::
 
 std::string demoScript(const std::filesystem::path& dir) {
     const std::string d = dir.string() + "/";
-    return "# the splash, the play button, the main menu, Back there\n"
+    return "# the splash and its play button\n"
            "wait 1\n"
            "screenshot " + d + "01-splash.png\n"
            "tap 300 600\n"
            "wait 0.5\n"
            "tap 398 157\n"
-           "wait 1\n"
+           "# the main menu: the characters walk in; Back is the Java side's\n"
+           "wait 4.5\n"
            "screenshot " + d + "02-main-menu.png\n"
            "back\n"
-           "wait 0.5\n";
+           "# the settings popup, the sound switched off and on again, closed\n"
+           "tap 132 879\n"
+           "wait 2\n"
+           "screenshot " + d + "03-settings-popup.png\n"
+           "tap 385 500\n"
+           "wait 0.6\n"
+           "screenshot " + d + "04-sound-off.png\n"
+           "tap 385 500\n"
+           "wait 0.6\n"
+           "tap 579 830\n"
+           "wait 1.5\n"
+           "# the mini-games popup, closed again\n"
+           "tap 646 879\n"
+           "wait 2\n"
+           "screenshot " + d + "05-mini-games-popup.png\n"
+           "tap 579 830\n"
+           "wait 1.5\n"
+           "# a character named, then chosen: the story starts\n"
+           "tap 300 330\n"
+           "wait 0.5\n"
+           "screenshot " + d + "06-emma-named.png\n"
+           "tap 300 330\n"
+           "wait 3\n"
+           "screenshot " + d + "07-story.png\n";
 }
 
 int runHeadless(const HeadlessOptions& o) {
@@ -86,7 +110,8 @@ int runHeadless(const HeadlessOptions& o) {
     if (o.script.empty()) {
         demoDir = freshTemporaryFolder("sniffle-demo");
         script = demoScript(demoDir);
-        shots = {"01-splash.png", "02-main-menu.png"};
+        shots = {"01-splash.png",          "02-main-menu.png", "03-settings-popup.png", "04-sound-off.png",
+                 "05-mini-games-popup.png", "06-emma-named.png", "07-story.png"};
         if (tracePath.empty()) {
             tracePath = demoDir / "trace.jsonl";
         }

@@ -419,17 +419,17 @@ IMAGES["call.png"] = lambda: round_button(150, P["green"], icon_phone)
 
 @image("title.png")
 def title():
-    c = Canvas(620, 260)
-    c.rounded(20, 30, 580, 200, 60)
-    c.fill_stroke(P["cream"], width=9)
-    c.text("Sniffle Clinic", 310, 130, 92, color=P["red"])
+    c = Canvas(500, 210)
+    c.rounded(16, 24, 468, 160, 50)
+    c.fill_stroke(P["cream"], width=8)
+    c.text("Sniffle Clinic", 250, 104, 72, color=P["red"])
     cr = c.cr  # a plaster across the corner
     cr.save()
-    cr.translate(520, 60)
+    cr.translate(420, 48)
     cr.rotate(0.6)
-    c.rounded(-70, -22, 140, 44, 20)
-    c.fill_stroke((1.0, 0.82, 0.65), width=5)
-    c.rounded(-20, -16, 40, 32, 8)
+    c.rounded(-56, -18, 112, 36, 16)
+    c.fill_stroke((1.0, 0.82, 0.65), width=4)
+    c.rounded(-16, -13, 32, 26, 6)
     c.fill_stroke((0.95, 0.70, 0.55), width=3)
     cr.restore()
     return c
@@ -437,11 +437,12 @@ def title():
 
 @image("MINI-GAMES.png")
 def mini_games_button():
-    c = Canvas(300, 110)
-    c.rounded(8, 12, 284, 90, 44)
-    c.fill_stroke(P["purple"], width=7)
-    c.shine(110, 32, 70, 12)
-    c.text("MINI-GAMES", 150, 58, 44, color=P["white"])
+    """Sized to stay on screen at (646, 879), its place on the canvas."""
+    c = Canvas(220, 90)
+    c.rounded(6, 10, 208, 72, 36)
+    c.fill_stroke(P["purple"], width=6)
+    c.shine(80, 26, 50, 9)
+    c.text("MINI-GAMES", 110, 46, 32, color=P["white"])
     return c
 
 

@@ -1,0 +1,82 @@
+#include "Classes/GoogleAnalytics.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "engine/platform/Log.hpp"
+#include "engine/scene/Director.hpp"
+
+#ifndef SNIFFLE_ANALYTICS_ENDPOINT
+#define SNIFFLE_ANALYTICS_ENDPOINT "http://www.google-analytics.com/collect"
+#endif
+#ifndef SNIFFLE_ANALYTICS_TRACKING_ID
+#define SNIFFLE_ANALYTICS_TRACKING_ID "UA-00000000-1"
+#endif
+#ifndef SNIFFLE_ANALYTICS_TITLE
+#define SNIFFLE_ANALYTICS_TITLE "Sniffle Clinic"
+#endif
+
+using namespace eng;
+
+namespace {
+std::string applicationName() {
+    std::string name;
+    for (const char c : std::string(SNIFFLE_ANALYTICS_TITLE)) {
+        name += c == ' ' ? std::string("%20") : std::string(1, c);
+    }
+    return name;
+}
+}  // namespace
+
+Ptr<GoogleAnalytics> GoogleAnalytics::create() { return make<GoogleAnalytics>(); }
+
+GoogleAnalytics::GoogleAnalytics() { setTouchEnabled(true); }
+
+std::string GoogleAnalytics::hitUrl(const std::string& screenName) {
+    const char* override = std::getenv("SNIFFLE_ANALYTICS_URL");
+    const std::string endpoint = override && *override ? override : SNIFFLE_ANALYTICS_ENDPOINT;
+    const Size win = Director::instance().winSize();
+    const std::string name = applicationName();
+    const std::string tid = SNIFFLE_ANALYTICS_TRACKING_ID;
+    return endpoint + "?v=1&ul=en-us&t=appview&sr=" + std::to_string(static_cast<int>(win.width)) + "x" +
+           std::to_string(static_cast<int>(win.height)) + "&an=" + name + "&a=448166238&tid=" + tid +
+           "&aid=com.mooncrab.SniffleClinic&cid=" + name + tid + "&_u=.sB&av=3.3&_v=ma1b3&cd=" + screenName +
+           "&qt=2500&z=185";
+}
+
+void GoogleAnalytics::call_google_analytics(const std::string& screenName) {
+    Ptr<HttpRequest> request = HttpRequest::create();
+    request->url = hitUrl(screenName);
+    request->method = HttpRequest::Method::Get;
+    request->tag = "POST test1";
+    request->target = this;
+    request->callback = [this](HttpClient* sender, HttpResponse* response) { onHttpRequestCompleted(sender, response); };
+    HttpClient::instance().send(request);
+}
+
+void GoogleAnalytics::onHttpRequestCompleted(HttpClient*, HttpResponse* response) {
+    if (!response) {
+        return;
+    }
+    const std::string& tag = response->request->tag;
+    if (!tag.empty()) {
+        logDebug("%s completed", tag.c_str());
+    }
+    char status[64];
+    std::snprintf(status, sizeof status, "HTTP Status Code: %ld, tag = %s", response->code, tag.c_str());
+    logDebug("response code: %ld", response->code);
+    logDebug("response code: %s", status);
+    if (response->code == 200) {
+        logDebug("Success. Thank You");
+    }
+    if (response->failed) {
+        logDebug("response failed");
+        logDebug("error buffer: %s", response->error.c_str());
+        return;
+    }
+    std::cout << "Http Test, dump data: ";
+    std::cout.write(response->body.data(), static_cast<std::streamsize>(response->body.size()));
+    std::cout << "\n";
+    std::cout.flush();
+}

@@ -1,0 +1,86 @@
+#include "Classes/GoogleAnalytics.hpp"
+
+#include <gtest/gtest.h>
+
+#include "tests/engine/EngineTest.hpp"
+#include "tests/engine/net/LocalHttpServer.hpp"
+
+namespace {
+
+using eng::test::LocalHttpServer;
+
+class GoogleAnalyticsTest : public eng::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        startScene();
+        eng::HttpClient::instance().setWaitForAnswers(true);
+        eng::HttpClient::instance().setTimeouts(2000, 3000);
+    }
+    void TearDown() override {
+        eng::HttpClient::instance().setWaitForAnswers(false);
+        unsetenv("SNIFFLE_ANALYTICS_URL");
+        EngineTest::TearDown();
+    }
+    GoogleAnalytics* addTo(eng::Node& scene, const char* screen) {
+        eng::Ptr<GoogleAnalytics> node = GoogleAnalytics::create();
+        scene.addChild(node);
+        node->call_google_analytics(screen);
+        return node.get();
+    }
+    bool logged(const std::string& line) const {
+        for (const auto& l : const_cast<GoogleAnalyticsTest*>(this)->log().debugLines) {
+            if (l == line) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(GoogleAnalyticsTest, OneHitCarriesTheFifteenParametersInOrderAndItsAnswerIsLogged) {
+    LocalHttpServer server({200, "", false});
+    setenv("SNIFFLE_ANALYTICS_URL", server.url("/collect").c_str(), 1);
+    addTo(*director().runningScene(), "HelloWorld");
+    frames(1);
+    const std::string query =
+        "/collect?v=1&ul=en-us&t=appview&sr=320x480&an=Sniffle%20Clinic&a=448166238&tid=UA-00000000-1"
+        "&aid=com.mooncrab.SniffleClinic&cid=Sniffle%20ClinicUA-00000000-1&_u=.sB&av=3.3&_v=ma1b3&cd=HelloWorld&qt=2500&z=185";
+    EXPECT_EQ(server.requestLines(), (std::vector<std::string>{"GET " + query + " HTTP/1.1"}));
+    EXPECT_TRUE(logged("POST test1 completed"));
+    EXPECT_TRUE(logged("response code: 200"));
+    EXPECT_TRUE(logged("response code: HTTP Status Code: 200, tag = POST test1"));
+    EXPECT_TRUE(logged("Success. Thank You"));
+}
+
+TEST_F(GoogleAnalyticsTest, ARefusedHitIsMarkedFailedAndLeavesTheSceneAlone) {
+    setenv("SNIFFLE_ANALYTICS_URL", ("http://127.0.0.1:" + std::to_string(LocalHttpServer::unusedPort()) + "/collect").c_str(), 1);
+    addTo(*director().runningScene(), "EatingView");
+    frames(1);
+    EXPECT_TRUE(logged("response failed"));
+    EXPECT_TRUE(logged("response code: 0"));
+    EXPECT_EQ(director().runningScene()->childCount(), 1u);
+}
+
+TEST_F(GoogleAnalyticsTest, TwoQuickScenesEachGetTheirAnswerAndAReplacedOneSurvivesIt) {
+    LocalHttpServer server({200, "", false});
+    setenv("SNIFFLE_ANALYTICS_URL", server.url("/collect").c_str(), 1);
+    eng::Ptr<eng::Scene> first = eng::Scene::create();
+    eng::Ptr<eng::Scene> second = eng::Scene::create();
+    GoogleAnalytics* a = addTo(*first, "HelloWorld");
+    GoogleAnalytics* b = addTo(*second, "EatingView");
+    eng::Ptr<GoogleAnalytics> keepA(a), keepB(b);
+    // The first scene is gone before its answer comes: its node lives on in the client.
+    first->removeAllChildren();
+    first.reset();
+    keepA.reset();
+    frames(1);
+    std::size_t completed = 0;
+    for (const auto& l : log().debugLines) {
+        completed += l == "POST test1 completed";
+    }
+    EXPECT_EQ(completed, 2u);
+    EXPECT_EQ(server.requestLines().size(), 2u);
+}
+
+}  // namespace
