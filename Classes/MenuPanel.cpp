@@ -47,16 +47,7 @@ void ZibScrollingMenu::invalidState(const char* phase) {
 bool ZibScrollingMenu::touchBegan(Touch* touch) {
     touchLocation = touch->location();
     beganX = touchLocation.x;
-    if (state_ != State::Waiting || !canClaim()) {
-        return false;
-    }
-    MenuItem* item = itemForTouch(touch);
-    if (!item) {
-        return false;
-    }
-    state_ = State::Tracking;
-    select(item);
-    return true;
+    return Menu::touchBegan(touch);  // the claim rules are the engine menu's
 }
 
 void ZibScrollingMenu::touchMoved(Touch* touch) {
