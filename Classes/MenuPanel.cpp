@@ -7,13 +7,15 @@
 using namespace eng;
 
 namespace {
+// The items up to the first null, as the null-terminated lists of the callers end.
 template <class M>
 Ptr<M> fill(Ptr<M> menu, const std::vector<Ptr<MenuItem>>& items) {
     int z = 0;
     for (const Ptr<MenuItem>& item : items) {
-        if (item) {
-            menu->addChild(item, z++);
+        if (!item) {
+            break;
         }
+        menu->addChild(item, z++);
     }
     return menu;
 }
