@@ -353,7 +353,7 @@ bool Renderer::saveScreenshot(const std::filesystem::path& file, std::string* er
         image.rgba[i] = 255;  // the screen is opaque
     }
     const std::optional<std::string> png = encodePng(image, error);
-    return png && FileUtils::instance().writeFileAtomically(file, *png, error);
+    return png && FileUtils::instance().writeToolFile(file, *png, error);
 }
 
 }  // namespace eng

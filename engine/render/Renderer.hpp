@@ -80,7 +80,8 @@ public:
     void clear(Color4F color);
     /// Pixels of the current target, rows from the top (premultiplied, as drawn).
     Image readPixels(int x, int y, int width, int height);
-    /// The last frame drawn on the screen, as a PNG (atomically written).
+    /// The last frame drawn on the screen, as a PNG (atomically written; a file for people, not one
+    /// of the game's, so it is not recorded).
     bool saveScreenshot(const std::filesystem::path& file, std::string* error = nullptr);
 
     /// Someone else bound or deleted textures: the cached binding is no longer to be trusted.

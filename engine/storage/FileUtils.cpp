@@ -1,5 +1,7 @@
 #include "engine/storage/FileUtils.hpp"
 
+#include "engine/platform/EventRecorder.hpp"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -74,6 +76,22 @@ bool fail(std::string* error, const std::string& what) {
 }  // namespace
 
 bool FileUtils::writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+    const bool ok = write(path, bytes, error);
+    std::error_code ec;
+    const auto dir = std::filesystem::weakly_canonical(writableDir_, ec);
+    const auto file = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    const auto relative = file.lexically_relative(dir);
+    if (!relative.empty() && *relative.begin() != "..") {
+        recordEvent({"file", {{"path", Value(relative.generic_string())}, {"ok", Value(ok)}}});
+    }
+    return ok;
+}
+
+bool FileUtils::writeToolFile(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+    return write(path, bytes, error);
+}
+
+bool FileUtils::write(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
     const std::string target = path.string();
     const std::string temporary = target + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

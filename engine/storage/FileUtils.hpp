@@ -29,15 +29,21 @@ public:
     /// The whole file, or nothing when it cannot be read.
     std::optional<std::string> readFile(const std::filesystem::path& path) const;
 
-    /// Writes the file durably: into a temporary file beside it, synced, then renamed over it. On
-    /// failure the old file is left as it was and false is returned (with `error` set).
+    /// Writes a file of the game's durably: into a temporary file beside it, synced, then renamed
+    /// over it. On failure the old file is left as it was and false is returned (with `error` set).
+    /// A file in the writable directory is recorded as a `file` event (its path relative to the
+    /// directory, and whether the write succeeded).
     bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+    /// The same for files the host writes for people (screenshots, dumps): never recorded.
+    bool writeToolFile(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 
     /// Stands in for rename(2) in writeFileAtomically (tests fail it to simulate a crash before the
     /// rename); null restores the real one.
     void setRenameForTesting(std::function<int(const char* from, const char* to)> rename);
 
 private:
+    bool write(const std::filesystem::path& path, std::string_view bytes, std::string* error);
+
     std::filesystem::path assetsDir_{"assets"};
     std::filesystem::path writableDir_{"."};
     std::function<int(const char*, const char*)> rename_;

@@ -51,7 +51,7 @@ void writeContactSheet(const std::filesystem::path& dir, const std::vector<std::
         x0 += i.width + 8;
     }
     if (const auto png = eng::encodePng(sheet, nullptr)) {
-        eng::FileUtils::instance().writeFileAtomically(dir / "contact_sheet.png", *png);
+        eng::FileUtils::instance().writeToolFile(dir / "contact_sheet.png", *png);
     }
 }
 

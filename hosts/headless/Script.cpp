@@ -227,7 +227,7 @@ void ScriptRunner::execute(const std::vector<std::string>& w, const std::string&
         const eng::Scene* scene = eng::Director::instance().runningScene();
         const std::string json = scene ? dumpSceneJson(*scene) : "null\n";
         std::string error;
-        if (!eng::FileUtils::instance().writeFileAtomically(w[1], json, &error)) {
+        if (!eng::FileUtils::instance().writeToolFile(w[1], json, &error)) {
             eng::logError("dump %s: %s", w[1].c_str(), error.c_str());
         }
     }

@@ -32,5 +32,20 @@ TEST_F(FileUtilsTest, AnAtomicWriteReplacesTheFileWhole) {
     EXPECT_EQ(files.writablePath().back(), '/');
 }
 
+TEST_F(FileUtilsTest, TheGamesWritesInTheDataFolderAreRecordedAndToolFilesAreNot) {
+    FileUtils& files = FileUtils::instance();
+    ASSERT_TRUE(files.writeFileAtomically(dataDir() / "Image_Save1.png", "picture"));
+    EXPECT_FALSE(files.writeFileAtomically(dataDir() / "missing" / "x.png", "x"));
+    ASSERT_TRUE(files.writeToolFile(dataDir() / "shot.png", "screenshot"));
+    test::TempDir elsewhere;
+    ASSERT_TRUE(files.writeFileAtomically(elsewhere.path() / "outside.txt", "not the game's folder"));
+    const auto events = recorder().ofKind("file");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].field("path").asString(), "Image_Save1.png");
+    EXPECT_TRUE(events[0].field("ok").asBool());
+    EXPECT_EQ(events[1].field("path").asString(), "missing/x.png");
+    EXPECT_FALSE(events[1].field("ok").asBool());
+}
+
 }  // namespace
 }  // namespace eng

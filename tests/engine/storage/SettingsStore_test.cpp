@@ -54,13 +54,15 @@ TEST_F(SettingsStoreTest, WritesAndFlushesAreRecorded) {
     SettingsStore store(file());
     store.setFloat("Scale_Ratio", 1.0f);
     store.flush();
-    ASSERT_EQ(recorder().events.size(), 2u);
+    ASSERT_EQ(recorder().events.size(), 3u);
     const RecordedEvent& write = recorder().events[0];
     EXPECT_EQ(write.kind, "store");
     EXPECT_EQ(write.field("key").asString(), "Scale_Ratio");
     EXPECT_EQ(write.field("type").asString(), "float");
     EXPECT_EQ(write.field("value").asDouble(), 1.0);
     EXPECT_EQ(recorder().events[1].kind, "flush");
+    EXPECT_EQ(recorder().events[2].kind, "file") << "the settings file is one the game writes";
+    EXPECT_EQ(recorder().events[2].field("path").asString(), "settings.txt");
 }
 
 TEST_F(SettingsStoreTest, AFailedRenameKeepsTheLastFlushedValues) {
