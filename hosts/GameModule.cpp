@@ -3,8 +3,21 @@
 #include "Classes/AppDelegate.hpp"
 #include "Classes/demoClass.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/scene/Director.hpp"
 
 namespace host {
+
+std::unique_ptr<eng::Renderer> installView(std::unique_ptr<eng::GLView> view) {
+    eng::Director& director = eng::Director::instance();
+    eng::GLView& raw = *view;
+    director.setView(std::move(view));
+    auto renderer = std::make_unique<eng::Renderer>(raw);
+    if (!renderer->init()) {
+        return nullptr;
+    }
+    director.setRenderer(renderer.get());
+    return renderer;
+}
 
 void GameModule::surfaceCreated(int width, int height) { AppDelegate::surfaceCreated(width, height); }
 

@@ -107,13 +107,12 @@ int runDesktop(const DesktopOptions& o) {
     SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
     auto view = std::make_unique<SdlGLView>(window);
     SdlGLView* rawView = view.get();
-    eng::Director& director = eng::Director::instance();
-    director.setView(std::move(view));
-    eng::Renderer renderer(*rawView);
-    if (!renderer.init()) {
+    const std::unique_ptr<eng::Renderer> screen = installView(std::move(view));
+    if (!screen) {
         return 1;
     }
-    director.setRenderer(&renderer);
+    eng::Renderer& renderer = *screen;
+    eng::Director& director = eng::Director::instance();
     GameModule module;
     module.surfaceCreated(drawableW, drawableH);
 

@@ -144,13 +144,12 @@ int runHeadless(const HeadlessOptions& o) {
         return 1;
     }
     eng::HeadlessGLView* rawView = view.get();
-    eng::Director& director = eng::Director::instance();
-    director.setView(std::move(view));
-    eng::Renderer renderer(*rawView);
-    if (!renderer.init()) {
+    const std::unique_ptr<eng::Renderer> screen = installView(std::move(view));
+    if (!screen) {
         return 1;
     }
-    director.setRenderer(&renderer);
+    eng::Renderer& renderer = *screen;
+    eng::Director& director = eng::Director::instance();
     director.setListener(&trace);
     eng::HttpClient::instance().setWaitForAnswers(true);
 
