@@ -75,14 +75,18 @@ def contact_sheet(out, previews, pictures):
     sheet.write_to_png(os.path.join(previews, "contact_sheet.png"))
 
 
-# Rest positions of the feeding scene on the 768 × 1024 canvas (y up), parts at design scale.
+# Rest positions of the feeding scene on the 768 × 1024 canvas (y up), for characters 2 and 3, as
+# the character rig places the parts; anchors are the centre unless given.
 RIG = [
-    ("character{n}_body.png", 405, 300), ("character{n}_left_ear1.png", 215, 677, (1, 0.5)),
-    ("character{n}_right_ear1.png", 525, 677, (0, 0.5)), ("Char{n}_Face.png", 370, 677),
-    ("Char{n}_Eye_White_Part_L.png", 301, 640), ("Char{n}_Eye_White_Part_R.png", 443, 640),
-    ("Char{n}_Eyeball_l.png", 301, 640), ("Char{n}_Eyeball_r.png", 443, 640),
-    ("Char{n}_EyeClose2_L.png", 301, 640), ("Char{n}_EyeClose2_R.png", 443, 640),
-    ("Char{n}_Nose.png", 380, 590), ("Char{n}_Lips14.png", 378, 571), ("Char{n}_Hair.png", 370, 790),
+    ("character{n}_body.png", (405, 300), (360, 295)),
+    ("character{n}_left_ear1.png", (232, 640), (232, 650), (1, 0.5)),
+    ("character{n}_right_ear1.png", (502, 640), (502, 650), (0, 0.5)),
+    ("Char{n}_Face.png", (370, 677), (370, 682)),
+    ("Char{n}_Eye_White_Part_L.png", (301, 640), (301, 650)), ("Char{n}_Eye_White_Part_R.png", (443, 640), (443, 650)),
+    ("Char{n}_Eyeball_l.png", (303, 640), (303, 650)), ("Char{n}_Eyeball_r.png", (437, 640), (437, 650)),
+    ("Char{n}_EyeClose2_L.png", (303, 646), (303, 656)), ("Char{n}_EyeClose2_R.png", (439, 646), (439, 656)),
+    ("Char{n}_Nose.png", (380, 590), (380, 590)), ("Char{n}_Hair.png", (371, 713), (365, 810)),
+    ("Char{n}_Lips14.png", (378, 571), (378, 571)), ("character3_body _toy.png", None, (371, 300)),
 ]
 
 
@@ -93,14 +97,15 @@ def character_previews(out, previews):
         cr.set_source_rgb(0.98, 0.92, 0.75)
         cr.paint()
         for entry in RIG:
-            name, x, y = entry[0].format(n=n), entry[1], entry[2]
-            if n == 3 and "Hair" in name:
-                y += 100
+            at = entry[1] if n == 2 else entry[2]
+            if at is None:
+                continue
+            name = entry[0].format(n=n)
             ax, ay = entry[3] if len(entry) > 3 else (0.5, 0.5)
             picture = cairo.ImageSurface.create_from_png(os.path.join(out, name))
             w, h = picture.get_width(), picture.get_height()
             # The canvas has y up; cairo has y down.
-            cr.set_source_surface(picture, x - ax * w, (1024 - y) - (1 - ay) * h)
+            cr.set_source_surface(picture, at[0] - ax * w, (1024 - at[1]) - (1 - ay) * h)
             cr.paint()
         surface.write_to_png(os.path.join(previews, f"character{n}_rig.png"))
 

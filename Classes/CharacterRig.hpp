@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/render/Sprite.hpp"
+#include "engine/scene/Layer.hpp"
+
+/// The character as a puppet of part pictures in three breathing layers (body; head with the ears
+/// and face; face with the eyes, eyelids, nose, lips and hair), for the three scenes that show it.
+/// The rig keeps plain references: every node belongs to its parent in the scene.
+class CharacterRig {
+public:
+    enum class Scene { Feeding, Treatment, Ambulance };
+    /// Where the rest positions live: one per part.
+    enum Part { EarL, EarR, Face, Hair, EyeWhiteL, EyeWhiteR, EyeballL, EyeballR, EyelidL, EyelidR, Lips, Nose, kParts };
+
+    CharacterRig(Scene scene, int character) : scene_(scene), character_(character) {}
+
+    /// Makes the three empty window-sized layers, each at its scene's position and base scale and
+    /// breathing (scale-to base, scale-to peak, 1 s each, for ever), and adds them to `parent` in
+    /// the order body, head, face.
+    void createLayers(eng::Node* parent);
+    /// Builds every part sprite for the character into the layers (the toy, where there is one,
+    /// into the scene's place for it), at a placeholder position outside the window, at the design
+    /// scale. `sceneLayer` receives the feeding scene's toy.
+    void createCharacterMethod(eng::Node* sceneLayer);
+    /// Stores the rest positions, places the body and the toy, and moves every other part to rest.
+    void setCharacterMethod();
+
+    /// A part's rest position in window points.
+    eng::Vec2 rest(Part part) const { return rest_[part]; }
+    eng::Sprite* part(Part part) const { return parts_[part]; }
+
+    eng::Layer* bodyLayer = nullptr;
+    eng::Layer* headLayer = nullptr;
+    eng::Layer* faceLayer = nullptr;
+    eng::Sprite* body = nullptr;
+    eng::Sprite* toy = nullptr;
+    eng::Sprite* face = nullptr;
+    eng::Sprite* hair = nullptr;
+    eng::Sprite* earL = nullptr;
+    eng::Sprite* earR = nullptr;
+    eng::Sprite* eyeWhiteL = nullptr;
+    eng::Sprite* eyeWhiteR = nullptr;
+    eng::Sprite* eyeballL = nullptr;
+    eng::Sprite* eyeballR = nullptr;
+    eng::Sprite* eyelidL = nullptr;
+    eng::Sprite* eyelidR = nullptr;
+    eng::Sprite* nose = nullptr;
+    eng::Sprite* lips = nullptr;
+    eng::Vec2 headLayerRest;
+    eng::Vec2 faceLayerRest;
+    int normalState = 0;
+    int leftEyeVariant = 0;
+    int rightEyeVariant = 0;
+
+    /// Far outside the window: where parts wait until setCharacterMethod places them.
+    static constexpr float kPlaceholder = 50000;
+
+private:
+    eng::Sprite* add(eng::Node* parent, const std::string& file, int z = 0);
+
+    Scene scene_;
+    int character_;
+    eng::Sprite* parts_[kParts] = {};
+    eng::Vec2 rest_[kParts];
+};
