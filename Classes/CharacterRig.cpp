@@ -65,6 +65,7 @@ void CharacterRig::createLayers(Node* parent) {
             {ZibScaleTo::applyScale(1, setup.base), ZibScaleTo::applyScale(1, setup.peak), nullptr})));
         *layers[i] = layer;
     }
+    attachClock(parent);
 }
 
 void CharacterRig::createCharacterMethod(Node* sceneLayer) {

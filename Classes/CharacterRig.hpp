@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
+#include "engine/actions/Action.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/scene/Layer.hpp"
 
@@ -24,6 +28,35 @@ public:
     void createCharacterMethod(eng::Node* sceneLayer);
     /// Stores the rest positions, places the body and the toy, and moves every other part to rest.
     void setCharacterMethod();
+
+    // --- expressions -----------------------------------------------------------------------------
+    // Each starts at once, in this frame; none returns the face to normal by itself.
+    void normalExpression();
+    void happyExpression();
+    void sadExpression();
+    void tiredExpression();
+    void hitExpression();
+    void confusedExpression();
+    void blinkingEyeExpression();
+    void leftEyeExpression();
+    void rightEyeExpression();
+    void leftEyeCloseExpression();
+    void rightEyeCloseExpression();
+    /// Plays a random expression and schedules the return to normal.
+    void RandomExpression();
+    void checkNormalExpression() { normalState = 1; }
+    /// The expression timer: RandomExpression every 7 s, the first 7 s from now.
+    void startExpressionTimer();
+    void stopExpressionTimer();
+    bool isExpressionTimerRunning() const;
+    /// The head and eyes turn toward the finger (window points).
+    void gazeBegin(eng::Vec2 touch);
+    void gazeMove(eng::Vec2 touch);
+    void gazeEnd();
+    /// Both eyelids closed and held.
+    void closeEyes();
+    /// Gives the rig its timers' node, a child of the scene layer (createLayers does it).
+    void attachClock(eng::Node* sceneLayer);
 
     /// A part's rest position in window points.
     eng::Vec2 rest(Part part) const { return rest_[part]; }
@@ -56,10 +89,29 @@ public:
     static constexpr float kPlaceholder = 50000;
 
 private:
+    class Clock;
+    enum class Flip { Off, On, Unchanged };
     eng::Sprite* add(eng::Node* parent, const std::string& file, int z = 0);
+    float mean() const;
+    eng::Vec2 restPlus(Part part, float dx, float dy) const;
+    void squash(float time, bool backOut, eng::Vec2 feeding, eng::Vec2 treatment);
+    void hairBy(float dy, float time);
+    void earsBy(float dy, float time);
+    void lipsShow(Flip flip, float scale, float dy, const std::vector<int>& frames, float delay, float jumpHeight, int jumps);
+    void noseTo(float dy, bool move);
+    void eyelidsShow(std::optional<float> dy, const std::vector<int>& left, const std::vector<int>& right, float delay);
+    /// Eye whites scale to these over 0.1 s and are set at rest.
+    void whitesTo(float left, float right);
+    enum class Side { Left, Right };
+    void eyeCloseExpression(Side closing);
+    void eyeballsScale(float a, float b);
+    void eyeballsMoveToRest(float time);
+    void eyeVariant(Side looking);
+    eng::Ptr<eng::FiniteTimeAction> frames(const char* pattern, const std::vector<int>& numbers, float delay) const;
 
     Scene scene_;
     int character_;
+    Clock* clock_ = nullptr;
     eng::Sprite* parts_[kParts] = {};
     eng::Vec2 rest_[kParts];
 };

@@ -98,11 +98,21 @@ TEST_F(CharacterRigTest, TheLayersBreatheAroundTheirBaseScale) {
 }
 
 TEST_F(CharacterRigTest, TheAssembledCharactersAreDrawn) {
+    // Pictures for people to look at: each character at rest, happy and sad, in the system's
+    // temporary folder.
     for (int character : {2, 3}) {
         Rig& r = build(Rig::Scene::Feeding, character);
         frames(1);
-        const auto file = "/tmp/sniffle-rig-" + std::to_string(character) + ".png";
-        renderer().saveScreenshot(file);
+        const auto dir = std::filesystem::temp_directory_path();
+        renderer().saveScreenshot(dir / ("sniffle-rig-" + std::to_string(character) + ".png"));
+        r.happyExpression();
+        advance(0.3);
+        renderer().saveScreenshot(dir / ("sniffle-rig-" + std::to_string(character) + "-happy.png"));
+        r.normalExpression();
+        advance(0.5);
+        r.sadExpression();
+        advance(0.3);
+        renderer().saveScreenshot(dir / ("sniffle-rig-" + std::to_string(character) + "-sad.png"));
         // The face is drawn where it rests (skin, not the black of the empty screen).
         EXPECT_FALSE(eng::test::colorNear(pixelAt(r.face->position().x - 30, r.face->position().y - 40), {0, 0, 0, 255}, 10));
         director().reset();

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "Classes/CharacterRig.hpp"
+#include "engine/base/Random.hpp"
+#include "tests/game/GameTest.hpp"
+
+namespace {
+
+using game::test::GameTest;
+using Rig = CharacterRig;
+
+class ExpressionsTest : public GameTest {
+protected:
+    Rig& build(Rig::Scene scene, int character) {
+        eng::Scene& root = startScene();
+        layer = eng::Layer::create();
+        root.addChild(layer);
+        rig = std::make_unique<Rig>(scene, character);
+        rig->createLayers(layer.get());
+        rig->createCharacterMethod(layer.get());
+        rig->setCharacterMethod();
+        rig->normalExpression();
+        advance(1);
+        return *rig;
+    }
+    static std::string lid(const Rig& r) { return r.eyelidL->imageName(); }
+    static float W() { return 320.0f / 768; }
+    static float H() { return 480.0f / 1024; }
+    static float mean() { return (W() + H()) / 2; }
+    eng::Ptr<eng::Layer> layer;
+    std::unique_ptr<Rig> rig;
+};
+
+TEST_F(ExpressionsTest, EachExpressionEndsOnItsFramesFlipAndPlaces) {
+    struct Case {
+        const char* name;
+        void (Rig::*start)();
+        const char* lips;
+        const char* leftLid;
+        bool flipped;
+        float lipScale;
+        float eyeballDy;  // eyeballs' final offset from rest (design units, vertical)
+    };
+    const Case cases[] = {
+        {"normal", &Rig::normalExpression, "Char2_Lips14.png", "Char2_EyeClose5_L.png", false, 1, 0},
+        {"rightEyeClose", &Rig::rightEyeCloseExpression, "Char2_Lips12.png", "Char2_EyeClose15_L.png", true, 0.8f, 0},
+        {"leftEyeClose", &Rig::leftEyeCloseExpression, "Char2_Lips12.png", "Char2_EyeClose1_L.png", false, 0.8f, 0},
+        {"confused", &Rig::confusedExpression, "Char2_Lips11.png", "Char2_EyeClose16_L.png", false, 1, -1},
+        {"blinking", &Rig::blinkingEyeExpression, "Char2_Lips14.png", "Char2_EyeClose5_L.png", false, 1, 0},
+        {"hit", &Rig::hitExpression, "Char2_Lips13.png", "Char2_EyeClose15_L.png", false, 1, 0},
+        {"tired", &Rig::tiredExpression, "Char2_Lips10.png", "Char2_EyeClose5_L.png", false, 1, -5},
+        {"sad", &Rig::sadExpression, "Char2_Lips6.png", "Char2_EyeClose6_L.png", false, 1, -10},
+        {"happy", &Rig::happyExpression, "Char2_Lips17.png", "Char2_EyeClose1_L.png", false, 0.9f, 5},
+    };
+    Rig& r = build(Rig::Scene::Feeding, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        r.normalExpression();
+        advance(1);
+        (r.*c.start)();
+        EXPECT_EQ(r.normalState, c.start == &Rig::normalExpression ? 1 : 0);
+        advance(1.5);
+        EXPECT_EQ(r.lips->imageName(), c.lips);
+        EXPECT_EQ(lid(r), c.leftLid);
+        EXPECT_EQ(r.lips->isFlipX(), c.flipped);
+        EXPECT_NEAR(r.lips->scaleX(), mean() * c.lipScale, 1e-6);
+        EXPECT_EQ(r.lips->position(), r.rest(Rig::Lips)) << "the jump ends at rest";
+        EXPECT_NEAR(r.eyeballL->position().y, r.rest(Rig::EyeballL).y + H() * c.eyeballDy, 1e-3);
+    }
+}
+
+TEST_F(ExpressionsTest, TheLipMirrorIsKeptOrClearedAsListed) {
+    Rig& r = build(Rig::Scene::Feeding, 3);
+    const struct {
+        void (Rig::*start)();
+        bool keeps;
+    } cases[] = {{&Rig::normalExpression, false}, {&Rig::leftEyeCloseExpression, false}, {&Rig::confusedExpression, false},
+                 {&Rig::blinkingEyeExpression, false}, {&Rig::hitExpression, false}, {&Rig::tiredExpression, true},
+                 {&Rig::sadExpression, true}, {&Rig::happyExpression, true}, {&Rig::leftEyeExpression, true},
+                 {&Rig::rightEyeExpression, true}};
+    for (const auto& c : cases) {
+        r.rightEyeCloseExpression();
+        EXPECT_TRUE(r.lips->isFlipX());
+        (r.*c.start)();
+        EXPECT_EQ(r.lips->isFlipX(), c.keeps);
+        advance(0.5);
+    }
+}
+
+TEST_F(ExpressionsTest, RandomExpressionsFollowTheDrawAndReturnToNormalOnTime) {
+    Rig& r = build(Rig::Scene::Feeding, 2);
+    eng::SeededRandom* random = eng::seededRandom();
+    ASSERT_NE(random, nullptr);
+
+    random->force(2);  // sad: back to normal after 0.1 s
+    r.RandomExpression();
+    EXPECT_EQ(r.normalState, 0);
+    advance(0.1);
+    EXPECT_EQ(r.normalState, 1);
+
+    random->force(8);  // confused: normal state at 0.8 s, the face stays until 1.4 s
+    r.RandomExpression();
+    advance(0.8);
+    EXPECT_EQ(r.normalState, 1);
+    advance(0.5);
+    EXPECT_EQ(r.lips->imageName(), "Char2_Lips11.png");
+    advance(0.2);
+    EXPECT_EQ(r.lips->imageName(), "Char2_Lips14.png");
+
+    random->force({4, 1});  // hit, then at once normal: the pending return stays
+    r.RandomExpression();
+    r.RandomExpression();
+    EXPECT_EQ(r.normalState, 1);
+    r.hitExpression();
+    advance(0.85);
+    EXPECT_EQ(r.normalState, 1) << "the return scheduled for the hit still came";
+    EXPECT_EQ(r.lips->imageName(), "Char2_Lips14.png");
+    advance(0.5);  // the normal face's moves end (a new expression would otherwise run alongside them)
+
+    random->force({6, 1});  // right eye, variant 2 (draw 1 → 1 % 3 + 1)
+    r.RandomExpression();
+    EXPECT_EQ(r.rightEyeVariant, 2);
+    advance(0.5);
+    EXPECT_NEAR(r.eyeballL->position().x, r.rest(Rig::EyeballL).x + W() * 12, 1e-3);
+}
+
+TEST_F(ExpressionsTest, TheTimerPlaysEverySevenSecondsAndARestartWaitsAFullSeven) {
+    Rig& r = build(Rig::Scene::Feeding, 2);
+    r.startExpressionTimer();
+    eng::seededRandom()->force({0, 0, 0});
+    advance(6.9);
+    EXPECT_EQ(r.normalState, 1);
+    advance(0.1);
+    EXPECT_EQ(r.normalState, 0) << "happy at 7 s";
+    advance(1.0);
+    r.stopExpressionTimer();
+    EXPECT_FALSE(r.isExpressionTimerRunning());
+    r.startExpressionTimer();
+    advance(6.9);
+    EXPECT_EQ(r.normalState, 1);
+    advance(0.1);
+    EXPECT_EQ(r.normalState, 0);
+}
+
+TEST_F(ExpressionsTest, GazeLeansTowardTheFingerAndHoldsTheBreathingAfter) {
+    Rig& r = build(Rig::Scene::Feeding, 2);
+    const eng::Vec2 t{300, 400};
+    r.gazeBegin(t);
+    advance(0.5);
+    EXPECT_NEAR(r.headLayer->position().x, t.x * 0.005f, 1e-3);
+    EXPECT_NEAR(r.faceLayer->position().y, t.y * 0.02f, 1e-3);
+    const eng::Vec2 ear = r.rest(Rig::EarL) + (t - r.rest(Rig::EarL)) * -0.01f;
+    EXPECT_NEAR(r.earL->position().x, ear.x, 1e-3);
+    r.gazeMove({100, 100});
+    EXPECT_NEAR(r.eyeballR->position().x, r.rest(Rig::EyeballR).x + (100 - r.rest(Rig::EyeballR).x) * 0.02f, 1e-3);
+    r.gazeEnd();
+    advance(0.1);
+    EXPECT_EQ(r.headLayer->position(), eng::Vec2(0, 0));
+    EXPECT_EQ(r.eyeballL->position(), r.rest(Rig::EyeballL));
+    advance(3);
+    EXPECT_EQ(r.headLayer->scale(), 1.0f) << "the head's breathing is held at its base scale";
+    EXPECT_EQ(r.faceLayer->numberOfRunningActions(), 0u) << "the feeding scene's face layer no longer breathes";
+}
+
+TEST_F(ExpressionsTest, ClosedEyesHoldAfterNormal) {
+    Rig& r = build(Rig::Scene::Treatment, 3);
+    r.normalExpression();
+    r.closeEyes();
+    advance(1);
+    EXPECT_EQ(lid(r), "Char3_EyeClose10_L.png");
+    EXPECT_EQ(r.eyelidR->imageName(), "Char3_EyeClose10_R.png");
+}
+
+TEST_F(ExpressionsTest, TheTreatmentSceneSquashesOnlyTheHeadLayer) {
+    Rig& r = build(Rig::Scene::Treatment, 2);
+    r.happyExpression();
+    advance(0.1);
+    EXPECT_NEAR(r.headLayer->scaleY(), 0.85f, 0.02f);
+    EXPECT_NEAR(r.faceLayer->scaleY(), 0.8f, 0.01f);
+}
+
+}  // namespace
