@@ -2,33 +2,25 @@
 
 #include "Classes/CharacterRig.hpp"
 #include "engine/base/Random.hpp"
-#include "tests/game/GameTest.hpp"
+#include "tests/game/RigTest.hpp"
 
 namespace {
 
-using game::test::GameTest;
 using Rig = CharacterRig;
 
-class ExpressionsTest : public GameTest {
+class ExpressionsTest : public game::test::RigTest {
 protected:
+    /// A rig as the feeding and treatment scenes start it: the normal face shown.
     Rig& build(Rig::Scene scene, int character) {
-        eng::Scene& root = startScene();
-        layer = eng::Layer::create();
-        root.addChild(layer);
-        rig = std::make_unique<Rig>(scene, character);
-        rig->createLayers(layer.get());
-        rig->createCharacterMethod(layer.get());
-        rig->setCharacterMethod();
-        rig->normalExpression();
+        Rig& r = RigTest::build(scene, character);
+        r.normalExpression();
         advance(1);
-        return *rig;
+        return r;
     }
     static std::string lid(const Rig& r) { return r.eyelidL->imageName(); }
     static float W() { return 320.0f / 768; }
     static float H() { return 480.0f / 1024; }
     static float mean() { return (W() + H()) / 2; }
-    eng::Ptr<eng::Layer> layer;
-    std::unique_ptr<Rig> rig;
 };
 
 TEST_F(ExpressionsTest, EachExpressionEndsOnItsFramesFlipAndPlaces) {

@@ -2,29 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/GameTest.hpp"
+#include "tests/game/RigTest.hpp"
 
 namespace {
 
-using game::test::GameTest;
 using Rig = CharacterRig;
 
-class CharacterRigTest : public GameTest {
+class CharacterRigTest : public game::test::RigTest {
 protected:
-    /// A scene layer with a rig built as the three scenes build theirs.
-    Rig& build(Rig::Scene scene, int character) {
-        eng::Scene& root = startScene();
-        layer = eng::Layer::create();
-        root.addChild(layer);
-        rig = std::make_unique<Rig>(scene, character);
-        rig->createLayers(layer.get());
-        rig->createCharacterMethod(layer.get());
-        rig->setCharacterMethod();
-        return *rig;
-    }
     static eng::Vec2 design(float x, float y) { return {320.0f / 768 * x, 480.0f / 1024 * y}; }
-    eng::Ptr<eng::Layer> layer;
-    std::unique_ptr<Rig> rig;
 };
 
 TEST_F(CharacterRigTest, RestPositionsBodiesAndToysForEachSceneAndCharacter) {
@@ -61,8 +47,7 @@ TEST_F(CharacterRigTest, RestPositionsBodiesAndToysForEachSceneAndCharacter) {
         EXPECT_EQ(r.lips->zOrder(), 10);
         EXPECT_EQ(r.faceLayer->children().back().get(), r.lips) << "the lips draw above every other face part";
         EXPECT_EQ(r.headLayerRest, eng::Vec2(0, 0));
-        director().reset();
-        eng::Director::instance().setRenderer(&renderer());
+        rebuild();
     }
 }
 
@@ -71,13 +56,11 @@ TEST_F(CharacterRigTest, TheToysParentDependsOnTheScene) {
     EXPECT_EQ(feeding.toy->parent(), layer.get()) << "the feeding toy neither breathes nor squashes";
     EXPECT_EQ(feeding.toy->zOrder(), 5);
     EXPECT_EQ(feeding.toy->position(), design(371, 300));
-    director().reset();
-    eng::Director::instance().setRenderer(&renderer());
+    rebuild();
     Rig& treatment = build(Rig::Scene::Treatment, 2);
     EXPECT_EQ(treatment.toy->parent(), treatment.headLayer);
     EXPECT_EQ(treatment.toy->imageName(), "char2_sleeping_toy.png");
-    director().reset();
-    eng::Director::instance().setRenderer(&renderer());
+    rebuild();
     Rig& ambulance = build(Rig::Scene::Ambulance, 3);
     EXPECT_EQ(ambulance.toy->parent(), ambulance.faceLayer);
     EXPECT_EQ(ambulance.toy->position(), eng::Vec2(Rig::kPlaceholder, Rig::kPlaceholder)) << "never placed";
@@ -90,8 +73,7 @@ TEST_F(CharacterRigTest, TheLayersBreatheAroundTheirBaseScale) {
     EXPECT_NEAR(r.headLayer->scale(), 0.808f, 1e-6);
     advance(1.0);
     EXPECT_NEAR(r.headLayer->scale(), 0.8f, 1e-6);
-    director().reset();
-    eng::Director::instance().setRenderer(&renderer());
+    rebuild();
     Rig& amb = build(Rig::Scene::Ambulance, 3);
     EXPECT_EQ(amb.bodyLayer->position(), eng::Vec2(320.0f / 768 * 308, 480.0f / 1024 * -50));
     EXPECT_EQ(amb.faceLayer->position(), eng::Vec2(320.0f / 768 * 310, 480.0f / 1024 * -35));
@@ -115,8 +97,7 @@ TEST_F(CharacterRigTest, TheAssembledCharactersAreDrawn) {
         renderer().saveScreenshot(dir / ("sniffle-rig-" + std::to_string(character) + "-sad.png"));
         // The face is drawn where it rests (skin, not the black of the empty screen).
         EXPECT_FALSE(eng::test::colorNear(pixelAt(r.face->position().x - 30, r.face->position().y - 40), {0, 0, 0, 255}, 10));
-        director().reset();
-        eng::Director::instance().setRenderer(&renderer());
+        rebuild();
     }
 }
 
