@@ -20,13 +20,18 @@ def blank(w, h):
     return Canvas(w, h)
 
 
-def marker(w, h):
-    """An invisible hit marker: transparent, but it has a size."""
+def flat(w, h, rgba):
+    """One colour over the whole canvas."""
     c = Canvas(w, h)
     c.cr.rectangle(0, 0, w, h)
-    c.cr.set_source_rgba(1, 1, 1, 0.0)
+    c.cr.set_source_rgba(*rgba)
     c.cr.fill()
     return c
+
+
+def marker(w, h):
+    """An invisible hit marker: transparent, but it has a size."""
+    return flat(w, h, (1, 1, 1, 0.0))
 
 
 # --- backgrounds -------------------------------------------------------------------------------------
@@ -204,29 +209,17 @@ def background_flying():
 
 @image("Background_Drawing.png")
 def background_drawing():
-    c = Canvas(320, 480)
-    c.cr.rectangle(0, 0, 320, 480)
-    c.cr.set_source_rgba(1, 1, 1, 1)
-    c.cr.fill()
-    return c
+    return flat(320, 480, (1, 1, 1, 1))
 
 
 @image("LevelCompleted_DARKBG.png")
 def dark_bg_small():
-    c = Canvas(320, 480)
-    c.cr.rectangle(0, 0, 320, 480)
-    c.cr.set_source_rgba(0, 0, 0, 0.6)
-    c.cr.fill()
-    return c
+    return flat(320, 480, (0, 0, 0, 0.6))
 
 
 @image("bg_dark.png")
 def bg_dark():
-    c = Canvas(768, 1024)
-    c.cr.rectangle(0, 0, 768, 1024)
-    c.cr.set_source_rgba(0, 0, 0, 0.55)
-    c.cr.fill()
-    return c
+    return flat(768, 1024, (0, 0, 0, 0.55))
 
 
 @image("light_bg.png")
