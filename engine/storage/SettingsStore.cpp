@@ -207,14 +207,7 @@ bool SettingsStore::getBool(std::string_view key, bool fallback) const {
 }
 
 int SettingsStore::getInt(std::string_view key, int fallback) const {
-    const Entry* e = find(key);
-    if (!e || e->type == Type::String) {
-        return fallback;
-    }
-    if (e->type == Type::Bool) {
-        return e->text == "true" ? 1 : 0;
-    }
-    const double number = parseNumber<double>(e->text).value_or(fallback);
+    const double number = getDouble(key, fallback);
     if (!(number == number) || number >= 2147483647.0 || number <= -2147483648.0) {
         return number > 0 ? 2147483647 : (number < 0 ? -2147483647 - 1 : fallback);
     }
