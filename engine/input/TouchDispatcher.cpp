@@ -83,7 +83,6 @@ void TouchDispatcher::remove(const void* delegate) {
                 h.removed = h.removed || matches(h);
             }
         }
-        pendingRemovals_.push_back(delegate);
         return;
     }
     std::erase_if(targeted_, matches);
@@ -108,7 +107,6 @@ void TouchDispatcher::removeAllDelegates() {
 void TouchDispatcher::flushPending() {
     std::erase_if(targeted_, [](const Handler& h) { return h.removed; });
     std::erase_if(standard_, [](const Handler& h) { return h.removed; });
-    pendingRemovals_.clear();
     std::vector<Handler> adds = std::move(pendingAdds_);
     pendingAdds_.clear();
     for (Handler& h : adds) {

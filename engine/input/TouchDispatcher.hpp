@@ -89,7 +89,6 @@ private:
     std::vector<Handler> targeted_;
     std::vector<Handler> standard_;
     std::vector<Handler> pendingAdds_;
-    std::vector<const void*> pendingRemovals_;
     std::map<int, Ptr<Touch>> touches_;
     bool dispatching_ = false;
 };
