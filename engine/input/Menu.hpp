@@ -16,11 +16,15 @@ class MenuItem : public Node {
 public:
     using Callback = std::function<void(MenuItem* sender)>;
 
-    /// Calls `method` of `target` (kept alive by the item) on activation.
+    /// Calls `method` of `target` on activation. The item does not hold its target: the target is
+    /// the layer the item lives in, and holding it would keep the two alive through each other.
+    /// During the call the target is held, so it may remove itself.
     template <class T>
     void setTarget(T* target, void (T::*method)(MenuItem*)) {
-        Ptr<T> keep(target);
-        callback_ = [keep, method](MenuItem* sender) { (keep.get()->*method)(sender); };
+        callback_ = [target, method](MenuItem* sender) {
+            Ptr<T> keep(target);
+            (target->*method)(sender);
+        };
     }
     void setCallback(Callback callback) { callback_ = std::move(callback); }
 

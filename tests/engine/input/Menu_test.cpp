@@ -114,5 +114,24 @@ TEST_F(MenuTest, ItemsLineUpInAColumnOrARowWithPadding) {
     EXPECT_EQ(second->position(), Vec2(20, 0));
 }
 
+TEST_F(MenuTest, ALayerThatIsItsOwnItemsTargetGoesWithItsSceneAndMayLeaveDuringTheCall) {
+    struct Panel : Layer {
+        explicit Panel(bool* flag) : gone(flag) {}
+        ~Panel() override { *gone = true; }
+        void pressed(MenuItem*) { removeFromParent(); }  // leaves while its own item calls it
+        bool* gone;
+    };
+    bool gone = false;
+    {
+        Ptr<Panel> panel = make<Panel>(&gone);
+        Ptr<MenuItemImage> own = MenuItemImage::create("button.png", "button_pressed.png", panel.get(), &Panel::pressed);
+        own->setPosition(100, 100);
+        panel->addChild(Menu::create({own}));
+        scene->addChild(panel);
+    }
+    tap(260, 340);
+    EXPECT_TRUE(gone) << "the item must not keep its layer alive";
+}
+
 }  // namespace
 }  // namespace eng
