@@ -1,0 +1,172 @@
+#include "Classes/StoryScene.hpp"
+
+#include "Classes/GoogleAnalytics.hpp"
+#include "Classes/Globals.hpp"
+#include "Classes/HelloWorld.hpp"
+#include "Classes/MenuPanel.hpp"
+#include "Classes/PlaceholderScenes.hpp"
+#include "Classes/ZibActions.hpp"
+#include "Classes/ZibImage.hpp"
+#include "Classes/ZibNavigation.hpp"
+#include "Classes/demoClass.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/render/RenderTexture.hpp"
+#include "engine/render/TextureCache.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/storage/FileUtils.hpp"
+
+using namespace eng;
+
+namespace {
+constexpr int kGear = 1000, kHome = 1001, kSound = 1003;
+}
+
+float StoryScene::mean() const {
+    const Size win = Director::instance().winSize();
+    return (win.width / 768 + win.height / 1024) / 2;
+}
+
+void StoryScene::beginStory(const std::string& screenName) {
+    Ptr<GoogleAnalytics> analytics = GoogleAnalytics::create();
+    addChild(analytics);
+    analytics->call_google_analytics(screenName);
+    setKeypadEnabled(true);
+    setTouchEnabled(true);
+}
+
+void StoryScene::finishStory(int panelZ) {
+    const Size win = Director::instance().winSize();
+    const float W = win.width / 768, H = win.height / 1024;
+    auto item = [this](const char* file, int tag, float x, float y, float scale) {
+        Ptr<MenuItemImage> it = MenuItemImage::create(file, file);
+        it->setTarget(this, &StoryScene::Settings);
+        it->setTag(tag);
+        it->setPosition(x, y);
+        it->setScale(scale);
+        return it;
+    };
+    Ptr<MenuItemImage> home = item("setting_home.png", kHome, W * -250, H * 285, 0);
+    Ptr<MenuItemImage> sound = item("setting_soundon.png", kSound, W * -250, H * 180, 0);
+    Ptr<MenuItemImage> gear = item("setting_setting.png", kGear, W * -250, H * 400, mean());
+    homeItem = home.get();
+    soundItem = sound.get();
+    gearItem = gear.get();
+    Ptr<MenuPanel> menu = MenuPanel::create({home, sound, gear});
+    panel = menu.get();
+    addChild(menu, panelZ);
+    panelState = 1;
+    showSoundState();
+    audio().setBackgroundMusicVolume(sound_On_Off == 1 ? 0.2f : 0.0f);
+    audio().setEffectsVolume(sound_On_Off == 1 ? 1.0f : 0.0f);
+
+    demoClass::ZibPromotion_ShowHomeScreenPopup(false);
+    demoClass::ZibPromotion_HideMoreButton();
+    demoClass::RegisterChangeLabelSelector(this, [](Node* node, const Value& data) {
+        static_cast<StoryScene*>(node)->ChangeLabelSelector(node, data);
+    });
+}
+
+void StoryScene::showSoundState() {
+    const char* picture = sound_On_Off == 1 ? "setting_soundon.png" : "setting_soundoff.png";
+    ZibImage::imageChange(soundItem->normalImage(), picture);
+    ZibImage::imageChange(soundItem->selectedImage(), picture);
+}
+
+void StoryScene::pressFeedback(MenuItem* item) {
+    item->runAction(ZibSequence::applySequence({TintTo::create(0.2, 100, 100, 100), TintTo::create(0.2, 255, 255, 255), nullptr}));
+    item->runAction(ZibSequence::applySequence({ZibScaleTo::applyScale(0.2f, mean() * 0.8f), ZibScaleTo::applyScale(0.2f, mean()), nullptr}));
+}
+
+void StoryScene::Settings(MenuItem* item) {
+    audio().playEffect("Button.m4a", false);
+    switch (item->tag()) {
+        case kGear: {
+            pressFeedback(item);
+            const float m = mean();
+            if (panelState == 1) {
+                homeItem->runAction(ZibSequence::applySequence({ZibScaleTo::applyScale(0.2f, m * 1.5f), ZibScaleTo::applyScale(0.1f, m), nullptr}));
+                soundItem->runAction(ZibSequence::applySequence({ZibDelayTime::applyDelayTime(0.4f), ZibScaleTo::applyScale(0.2f, m * 1.5f),
+                                                                 ZibScaleTo::applyScale(0.1f, m), nullptr}));
+                panelState = 2;
+            } else {
+                homeItem->runAction(ZibSequence::applySequence({ZibDelayTime::applyDelayTime(0.6f), ZibScaleTo::applyScale(0.2f, m * 1.5f),
+                                                                ZibScaleTo::applyScale(0.1f, 0), nullptr}));
+                soundItem->runAction(ZibSequence::applySequence({ZibDelayTime::applyDelayTime(0.4f), ZibScaleTo::applyScale(0.2f, m * 1.5f),
+                                                                 ZibScaleTo::applyScale(0.1f, 0), nullptr}));
+                panelState = 1;
+            }
+            panel->setEnabled(false);
+            // Taps during the animation are ignored until the menu is enabled again.
+            panel->runAction(ZibSequence::applySequence(
+                {ZibDelayTime::applyDelayTime(0.8f), CallFunc::create([this] { settingEnabled(); }), nullptr}));
+            break;
+        }
+        case kHome:
+            audio().stopAllEffects();
+            pressFeedback(item);
+            audio().stopAllEffects();
+            audio().playEffect("Button.m4a", false);
+            SpriteFrameCache::instance().removeUnusedSpriteFrames();
+            ZibNavigation::presentView(HelloWorld::scene(), SlideInLeft, 0.5f);
+            break;
+        case kSound:
+            pressFeedback(item);
+            if (sound_On_Off == 0) {
+                sound_On_Off = 1;
+                showSoundState();
+                audio().setBackgroundMusicVolume(0.2f);
+                audio().setEffectsVolume(1.0f);
+            } else {
+                sound_On_Off = 0;
+                showSoundState();
+                audio().setBackgroundMusicVolume(0);
+                audio().setEffectsVolume(0);
+            }
+            break;
+        default: break;
+    }
+}
+
+void StoryScene::settingEnabled() {
+    if (panel) {
+        panel->setEnabled(true);
+    }
+}
+
+void StoryScene::keyBackClicked() { Director::instance().replaceScene(HelloWorld::scene()); }
+
+void StoryScene::ChangeLabelSelector(Node*, const Value&) { Director::instance().replaceScene(HelloWorld::scene()); }
+
+void StoryScene::onExit() {
+    demoClass::UnregisterChangeLabelSelector(this);
+    Layer::onExit();
+}
+
+bool StoryScene::capturePicture(Sprite* goPaint) {
+    TextureCache::instance().removeAllTextures();
+    const Size win = Director::instance().winSize();
+    Ptr<RenderTexture> picture = RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
+    bool saved = false;
+    std::string error = "no picture could be made";
+    if (picture) {
+        picture->setPosition(win.width / 2, win.height / 2);
+        picture->beginWithClear(0, 0, 0, 0);
+        if (goPaint) {
+            goPaint->setVisible(false);
+        }
+        if (Scene* scene = Director::instance().runningScene()) {
+            picture->renderNode(*scene);
+        }
+        picture->end();
+        saved = picture->saveToFile(FileUtils::instance().writableDir() / "Image_Save1.png", &error);
+    }
+    // Said only when it is true; a failure says why and leaves the old picture.
+    if (saved) {
+        logDebug("Image Captured Successfully");
+    } else {
+        logError("Image capture failed: %s", error.c_str());
+    }
+    ZibNavigation::presentView(Design::scene(), Fade, 1.0f);
+    return saved;
+}

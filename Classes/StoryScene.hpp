@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Value.hpp"
+#include "engine/input/Menu.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/scene/Layer.hpp"
+
+class MenuPanel;
+
+/// The frame the four story scenes share: the settings panel in the top-left corner (a gear that
+/// unfolds a home button and a sound switch), the Back key and the Java side's
+/// "ChangeLabelSelector" message leading back to the main menu, and the chores of every build.
+/// A scene calls beginStory() first in its init, builds its content, then finishStory().
+class StoryScene : public eng::Layer {
+public:
+    /// The callback of the three panel items, by tag: 1000 gear, 1001 home, 1003 sound.
+    void Settings(eng::MenuItem* item);
+    /// Enables the panel menu again (0.8 s after each gear press).
+    void settingEnabled();
+    void keyBackClicked() override;
+    /// The bridge's callback: the same as the Back key.
+    void ChangeLabelSelector(eng::Node* node, const eng::Value& data);
+    void onExit() override;
+
+    /// Captures the running scene, without `goPaint`, to "Image_Save1.png" in the writable
+    /// directory (upright, with alpha) and goes on to the drawing scene through a fade of 1.0 s.
+    /// Returns whether the picture was saved; a failed save leaves the old file.
+    static bool capturePicture(eng::Sprite* goPaint);
+
+    int panelState = 0;
+    MenuPanel* panel = nullptr;
+    eng::MenuItemImage* gearItem = nullptr;
+    eng::MenuItemImage* homeItem = nullptr;
+    eng::MenuItemImage* soundItem = nullptr;
+
+protected:
+    /// Chores 1 and 2: the analytics hit with the screen name, the Back key and touches.
+    void beginStory(const std::string& screenName);
+    /// Chores 3 (the panel at `panelZ` and the sound state), 4 (the promotion calls) and 5 (the
+    /// bridge registration).
+    void finishStory(int panelZ);
+
+private:
+    void pressFeedback(eng::MenuItem* item);
+    void showSoundState();
+    float mean() const;
+};
