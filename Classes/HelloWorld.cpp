@@ -1,6 +1,7 @@
 #include "Classes/HelloWorld.hpp"
 
 #include "Classes/GoogleAnalytics.hpp"
+#include "Classes/Eating_View.hpp"
 #include "Classes/Globals.hpp"
 #include "Classes/PlaceholderScenes.hpp"
 #include "Classes/ZibActions.hpp"

@@ -13,7 +13,7 @@
         bool init() { return true; }                                                   \
     }
 
-SNIFFLE_EMPTY_SCENE(Eating_View);
+SNIFFLE_EMPTY_SCENE(Treatment_View);
 SNIFFLE_EMPTY_SCENE(FruitCollect);
 SNIFFLE_EMPTY_SCENE(GameEngineLayer);
 SNIFFLE_EMPTY_SCENE(BasketFruit);

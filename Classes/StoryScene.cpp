@@ -35,7 +35,7 @@ void StoryScene::beginStory(const std::string& screenName) {
     setTouchEnabled(true);
 }
 
-void StoryScene::finishStory(int panelZ) {
+void StoryScene::addSettingsPanel(int z) {
     const Size win = Director::instance().winSize();
     const float W = win.width / 768, H = win.height / 1024;
     auto item = [this](const char* file, int tag, float x, float y, float scale) {
@@ -54,12 +54,17 @@ void StoryScene::finishStory(int panelZ) {
     gearItem = gear.get();
     Ptr<MenuPanel> menu = MenuPanel::create({home, sound, gear});
     panel = menu.get();
-    addChild(menu, panelZ);
+    addChild(menu, z);
     panelState = 1;
-    showSoundState();
+}
+
+void StoryScene::applySoundState() {
+    showSoundPicture();
     audio().setBackgroundMusicVolume(sound_On_Off == 1 ? 0.2f : 0.0f);
     audio().setEffectsVolume(sound_On_Off == 1 ? 1.0f : 0.0f);
+}
 
+void StoryScene::finishStory() {
     demoClass::ZibPromotion_ShowHomeScreenPopup(false);
     demoClass::ZibPromotion_HideMoreButton();
     demoClass::RegisterChangeLabelSelector(this, [](Node* node, const Value& data) {
@@ -67,7 +72,7 @@ void StoryScene::finishStory(int panelZ) {
     });
 }
 
-void StoryScene::showSoundState() {
+void StoryScene::showSoundPicture() {
     const char* picture = sound_On_Off == 1 ? "setting_soundon.png" : "setting_soundoff.png";
     ZibImage::imageChange(soundItem->normalImage(), picture);
     ZibImage::imageChange(soundItem->selectedImage(), picture);
@@ -114,12 +119,12 @@ void StoryScene::Settings(MenuItem* item) {
             pressFeedback(item);
             if (sound_On_Off == 0) {
                 sound_On_Off = 1;
-                showSoundState();
+                showSoundPicture();
                 audio().setBackgroundMusicVolume(0.2f);
                 audio().setEffectsVolume(1.0f);
             } else {
                 sound_On_Off = 0;
-                showSoundState();
+                showSoundPicture();
                 audio().setBackgroundMusicVolume(0);
                 audio().setEffectsVolume(0);
             }

@@ -12,7 +12,8 @@ class MenuPanel;
 /// The frame the four story scenes share: the settings panel in the top-left corner (a gear that
 /// unfolds a home button and a sound switch), the Back key and the Java side's
 /// "ChangeLabelSelector" message leading back to the main menu, and the chores of every build.
-/// A scene calls beginStory() first in its init, builds its content, then finishStory().
+/// A scene's init calls beginStory() first, then builds its content with addSettingsPanel() and
+/// applySoundState() where its build puts them, and ends with finishStory().
 class StoryScene : public eng::Layer {
 public:
     /// The callback of the three panel items, by tag: 1000 gear, 1001 home, 1003 sound.
@@ -38,12 +39,15 @@ public:
 protected:
     /// Chores 1 and 2: the analytics hit with the screen name, the Back key and touches.
     void beginStory(const std::string& screenName);
-    /// Chores 3 (the panel at `panelZ` and the sound state), 4 (the promotion calls) and 5 (the
-    /// bridge registration).
-    void finishStory(int panelZ);
+    /// The settings panel, folded, at z-order `z` of this layer.
+    void addSettingsPanel(int z);
+    /// The sound switch's picture and the music and effects volumes for `sound_On_Off`.
+    void applySoundState();
+    /// The last chores: the promotion calls and the bridge registration.
+    void finishStory();
 
 private:
     void pressFeedback(eng::MenuItem* item);
-    void showSoundState();
+    void showSoundPicture();
     float mean() const;
 };

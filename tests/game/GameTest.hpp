@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdlib>
+
 #include "Classes/AppDelegate.hpp"
 #include "engine/input/InputDelegates.hpp"
 #include "engine/input/TouchDispatcher.hpp"
+#include "engine/scene/TransitionScene.hpp"
 #include "engine/storage/FileUtils.hpp"
 #include "hosts/GameModule.hpp"
 #include "tests/engine/render/RenderTest.hpp"
@@ -18,6 +21,8 @@ protected:
         RenderTest::SetUp();
         eng::FileUtils::instance().setAssetsDir(SNIFFLE_ASSETS_DIR);
     }
+    /// Sends the analytics hits to a local port nobody listens on.
+    static void analyticsNowhere() { setenv("SNIFFLE_ANALYTICS_URL", "http://127.0.0.1:9/collect", 1); }
     void start() {
         module.surfaceCreated(640, 960);
         frames(1);
@@ -34,6 +39,22 @@ protected:
         } else {
             d.touchesEnded({p});
         }
+    }
+    /// The running scene is a transition of `kind` lasting `duration` s, and when it is over the
+    /// layer class `to` runs.
+    ::testing::AssertionResult transitionsTo(const char* kind, double duration, const std::string& to) {
+        if (!director().isInTransition()) {
+            return ::testing::AssertionFailure() << "no transition runs; the running layer is " << runningLayer();
+        }
+        auto* transition = static_cast<eng::TransitionScene*>(director().runningScene());
+        if (std::string(transition->kind()) != kind || transition->duration() != duration) {
+            return ::testing::AssertionFailure() << transition->kind() << " of " << transition->duration() << " s runs";
+        }
+        advance(duration + 0.1);
+        if (runningLayer() != to) {
+            return ::testing::AssertionFailure() << runningLayer() << " runs after it";
+        }
+        return ::testing::AssertionSuccess();
     }
     std::string runningLayer() { return director().runningScene() ? director().runningScene()->layerClassName() : ""; }
     std::size_t count(const std::string& kind, const std::string& field, const std::string& value) {

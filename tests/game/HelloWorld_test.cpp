@@ -15,7 +15,7 @@ class MainMenuTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        setenv("SNIFFLE_ANALYTICS_URL", "http://127.0.0.1:9/collect", 1);  // nobody listens there
+        analyticsNowhere();
         eng::Ptr<eng::Scene> scene = HelloWorld::scene();
         menu = static_cast<HelloWorld*>(scene->children()[0].get());
         director().runWithScene(scene);
@@ -74,7 +74,7 @@ TEST_F(MainMenuTest, TheFirstTapNamesACharacterAndOnlyASecondOnTheSameOneStartsT
     advance(1.5);
     EXPECT_TRUE(director().isInTransition());
     EXPECT_STREQ(static_cast<eng::TransitionScene*>(director().runningScene())->kind(), "Fade");
-    EXPECT_EQ(count("java", "method", "hideMore"), 1u);
+    EXPECT_EQ(count("java", "method", "hideMore"), 2u) << "the menu's and the feeding scene's";
     advance(1.0);
     EXPECT_EQ(runningLayer(), "Eating_View");
 }
@@ -158,12 +158,7 @@ TEST_F(MainMenuTest, AMiniGameButtonActsOnceAndTheGameFollowsWithAFade) {
     tap(kMiniGame1.x, kMiniGame1.y);
     EXPECT_EQ(played("collect fruit.mp3"), 1u);
     advance(0.4);
-    ASSERT_TRUE(director().isInTransition());
-    auto* fade = static_cast<eng::TransitionScene*>(director().runningScene());
-    EXPECT_STREQ(fade->kind(), "Fade");
-    EXPECT_DOUBLE_EQ(fade->duration(), 1.0);
-    advance(1.0);
-    EXPECT_EQ(runningLayer(), "FruitCollect");
+    EXPECT_TRUE(transitionsTo("Fade", 1.0, "FruitCollect"));
 }
 
 }  // namespace

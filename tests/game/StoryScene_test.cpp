@@ -8,13 +8,15 @@
 #include "Classes/Globals.hpp"
 #include "Classes/MenuPanel.hpp"
 #include "engine/audio/AudioEngine.hpp"
+#include "engine/bridge/MessageBridge.hpp"
 #include "engine/render/Image.hpp"
-#include "engine/scene/TransitionScene.hpp"
 #include "tests/game/GameTest.hpp"
 
 namespace {
 
 using game::test::GameTest;
+
+constexpr const char* kJavaSaysBack = R"({"calling_method_name":"ChangeLabelSelector","calling_method_params":{}})";
 
 /// The smallest story scene: a picture filling the window, and over it a paint button, blown up
 /// to fill the window too, that the captured picture must leave out.
@@ -33,7 +35,9 @@ public:
         paint->setScale(20);
         goPaint = paint.get();
         addChild(paint, 5);
-        finishStory(10);
+        addSettingsPanel(10);
+        applySoundState();
+        finishStory();
         return true;
     }
     eng::Sprite* goPaint = nullptr;
@@ -43,7 +47,7 @@ class StorySceneTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        setenv("SNIFFLE_ANALYTICS_URL", "http://127.0.0.1:9/collect", 1);  // nobody listens there
+        analyticsNowhere();
         sound_On_Off = 1;
         eng::Ptr<eng::Scene> scene = StandInStory::scene();
         story = static_cast<StandInStory*>(scene->children()[0].get());
@@ -98,34 +102,48 @@ TEST_F(StorySceneTest, TheSoundSwitchTurnsMusicAndEffectsOffAndOn) {
     EXPECT_EQ(eng::audio().effectsVolume(), 1.0f);
 }
 
-TEST_F(StorySceneTest, HomeSlidesToTheMenuWhileBackAndTheJavaSideGoStraightThere) {
+TEST_F(StorySceneTest, HomeSlidesToTheMenuWhileBackAndTheJavaSidesMessageGoStraightThere) {
     tap(story->gearItem);
     advance(0.9);
     tap(story->homeItem);
     frames(1);
-    ASSERT_TRUE(director().isInTransition());
-    auto* slide = static_cast<eng::TransitionScene*>(director().runningScene());
-    EXPECT_STREQ(slide->kind(), "SlideInLeft");
-    EXPECT_DOUBLE_EQ(slide->duration(), 0.5);
-    advance(0.6);
-    EXPECT_EQ(runningLayer(), "HelloWorld");
+    EXPECT_TRUE(transitionsTo("SlideInLeft", 0.5, "HelloWorld"));
 
     for (int way = 0; way < 2; ++way) {
         director().replaceScene(StandInStory::scene());
         frames(1);
         auto* again = static_cast<StandInStory*>(director().runningScene()->children()[0].get());
+        const std::size_t clicks = buttonSounds();
         if (way == 0) {
             again->keyBackClicked();
         } else {
-            again->ChangeLabelSelector(again, eng::Value());
+            eng::MessageBridge::instance().receive(kJavaSaysBack);
         }
-        frames(1);
+        frames(2);
         EXPECT_FALSE(director().isInTransition());
         EXPECT_EQ(runningLayer(), "HelloWorld") << "way " << way;
+        EXPECT_EQ(buttonSounds(), clicks) << "no click on the way out";
     }
+    // The story scene took its registration along: on the main menu the message does nothing.
+    const eng::Scene* menu = director().runningScene();
+    eng::MessageBridge::instance().receive(kJavaSaysBack);
+    frames(2);
+    EXPECT_EQ(director().runningScene(), menu);
 }
 
-TEST_F(StorySceneTest, TheCapturedPictureLeavesOutThePaintButtonAndTheDrawingFollows) {
+TEST_F(StorySceneTest, TheCapturedPictureIsTheScreenWithoutThePaintButtonAndTheDrawingFollows) {
+    // The screen as the picture should show it: the scene with the paint button hidden.
+    const float points[][2] = {{40, 60}, {160, 240}, {280, 420}, {60, 400}, {250, 100}};
+    const eng::Color4B withButton = screenAt(160, 240);
+    story->goPaint->setVisible(false);
+    frames(1);
+    std::vector<eng::Color4B> screen;
+    for (const auto& p : points) {
+        screen.push_back(pixelAt(p[0], p[1]));
+    }
+    ASSERT_FALSE(eng::test::colorNear(withButton, screen[1], 40)) << "the paint button must be visible to leave it out";
+    story->goPaint->setVisible(true);
+
     ASSERT_TRUE(StoryScene::capturePicture(story->goPaint));
     EXPECT_FALSE(story->goPaint->isVisible());
     EXPECT_EQ(log().debugLines.back(), "Image Captured Successfully");
@@ -135,34 +153,27 @@ TEST_F(StorySceneTest, TheCapturedPictureLeavesOutThePaintButtonAndTheDrawingFol
     const auto image = eng::decodePng(*bytes, &error);
     ASSERT_TRUE(image) << error;
     const eng::Size win = director().winSize();  // the window's size, a pixel a point
-    EXPECT_EQ(image->width, static_cast<int>(win.width));
-    EXPECT_EQ(image->height, static_cast<int>(win.height));
-    // The middle of the window shows the middle of the picture beneath, not of the paint button.
-    const auto middle = [](const eng::Image& im) {
-        const std::size_t i = (static_cast<std::size_t>(im.height / 2) * im.width + im.width / 2) * 4;
-        return std::vector<int>(im.rgba.begin() + i, im.rgba.begin() + i + 4);
-    };
-    const auto asset = [&](const char* name) {
-        const auto png = eng::FileUtils::instance().readFile(std::filesystem::path(SNIFFLE_ASSETS_DIR) / name);
-        return middle(*eng::decodePng(png.value(), &error));
-    };
-    const std::vector<int> shown = middle(*image), picture = asset("setting_home.png"), paint = asset("setting_setting.png");
-    // Filtering blends the picture's middle texels; the paint button's colour is far from both.
-    int offPicture = 0, offPaint = 0;
-    for (int c = 0; c < 3; ++c) {
-        offPicture += std::abs(shown[c] - picture[c]);
-        offPaint += std::abs(shown[c] - paint[c]);
+    ASSERT_EQ(image->width, static_cast<int>(win.width));
+    ASSERT_EQ(image->height, static_cast<int>(win.height));
+    for (std::size_t n = 0; n < screen.size(); ++n) {
+        // Upright: the picture's first row is the top of the window.
+        const int x = static_cast<int>(points[n][0]), row = image->height - 1 - static_cast<int>(points[n][1]);
+        const std::size_t i = (static_cast<std::size_t>(row) * image->width + x) * 4;
+        const eng::Color4B shot{image->rgba[i], image->rgba[i + 1], image->rgba[i + 2], image->rgba[i + 3]};
+        EXPECT_TRUE(eng::test::colorNear(shot, screen[n], 12)) << "at (" << points[n][0] << ", " << points[n][1] << ")";
     }
-    EXPECT_EQ(shown[3], 255);
-    EXPECT_LT(offPicture, offPaint / 2) << ::testing::PrintToString(shown);
     advance(1.1);
     EXPECT_EQ(runningLayer(), "Design");
 }
 
 TEST_F(StorySceneTest, AFailedCaptureSaysSoAndStillGoesOn) {
-    // A folder where the picture should go: the save cannot replace it.
-    std::filesystem::create_directory(eng::FileUtils::instance().writableDir() / "Image_Save1.png");
+    // The last capture is there; a folder in the way of the new picture's temporary file makes
+    // the save fail.
+    const std::filesystem::path saved = eng::FileUtils::instance().writableDir() / "Image_Save1.png";
+    ASSERT_TRUE(eng::FileUtils::instance().writeFileAtomically(saved, "the last picture"));
+    std::filesystem::create_directory(saved.string() + ".tmp");
     EXPECT_FALSE(StoryScene::capturePicture(story->goPaint));
+    EXPECT_EQ(eng::FileUtils::instance().readFile(saved).value_or(""), "the last picture");
     ASSERT_FALSE(log().errorLines.empty());
     EXPECT_EQ(log().errorLines.back().rfind("Image capture failed: ", 0), 0u) << log().errorLines.back();
     for (const auto& line : log().debugLines) {

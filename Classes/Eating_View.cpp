@@ -1,0 +1,301 @@
+#include "Classes/Eating_View.hpp"
+
+#include "Classes/Globals.hpp"
+#include "Classes/PlaceholderScenes.hpp"
+#include "Classes/ZibActions.hpp"
+#include "Classes/ZibImage.hpp"
+#include "Classes/ZibNavigation.hpp"
+#include "Classes/ZibString.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/base/Random.hpp"
+#include "engine/scene/Director.hpp"
+
+using namespace eng;
+
+Ptr<Scene> Eating_View::scene() { return sceneWith<Eating_View>(); }
+
+Sprite* Eating_View::addObject(const char* file, float x, float y, int z) {
+    Sprite* sprite = ZibImage::imageAdd(this, file, W * x, H * y);
+    sprite->setScale(W, H);
+    if (z != 0) {
+        reorderChild(sprite, z);
+    }
+    return sprite;
+}
+
+bool Eating_View::init() {
+    const Size win = Director::instance().winSize();
+    W = win.width / 768;
+    H = win.height / 1024;
+    mean = (W + H) / 2;
+
+    beginStory("EatingView");
+    audio().playEffect("breakfast time.m4a", false);
+
+    background = addObject("eating_bg1.png", 384, 512, 0);
+    rig = std::make_unique<CharacterRig>(CharacterRig::Scene::Feeding, var_select_char);
+    rig->createLayers(this);
+    foreground = addObject("eating_bg2.png", 384, 512, 5);
+    banana = addObject("bananan.png", 449, 173, 5);
+    wobbleBanana();
+    bowl = addObject("food_bowl.png", 151, 252, 5);
+    bowlContent = addObject("food_bowl1.png", 151, 252, 5);
+    bowlRim = addObject("food_bowl2.png", 151, 252, 5);
+    scoopZone = addObject("hand.png", 151, 324, 5);
+    scoopZone->setScale(W * 0.6f, H * 0.6f);
+    scoopZone->setVisible(false);
+    spoon = addObject("spoon_blank.png", 210, 155, 7);
+    spoon->setAnchorPoint({0.7f, 0.6f});
+    food = addObject("food_on_spoon.png", 0, 0, 8);
+    food->setPosition(offWindow());
+    spoonTip = addObject("Intersect.png", 210, 155, 5);
+    spoonTip->setAnchorPoint({0.7f, 0.6f});
+    spoonTip->setVisible(false);
+    carton = addObject("milkbutton_shadow.png", 629, 275, 49);
+    Ptr<ParticleSystem> stream = ParticleSystem::create("milk_pouring_particale.plist");
+    stream->setPosition(at(147, 406));
+    stream->setScale(W, H);
+    stream->stopSystem();
+    milk = stream.get();
+    addChild(stream, 50);
+    hintHand = addObject("hand.png", 631, 481, 20);
+    startCartonHint();
+
+    addSettingsPanel(100);
+    rig->createCharacterMethod(this);  // the toy of character 3 joins this layer last, at z-order 5
+    rig->setCharacterMethod();
+    rig->normalExpression();
+    rig->startExpressionTimer();
+    applySoundState();
+    finishStory();
+    return true;
+}
+
+void Eating_View::wobbleBanana() {
+    // The two pauses are drawn once; the wobble then repeats them unchanged.
+    const float before = static_cast<float>(randomU32() % 6 + 2);
+    const float after = static_cast<float>(randomU32() % 3 + 2);
+    const float m = mean;
+    banana->runAction(ZibRepeatForever::applyRepeatForever(ZibSequence::applySequence({
+        ZibDelayTime::applyDelayTime(before),
+        ZibScaleTo::applyScale(0.15f, m * 0.8f, m),
+        ZibScaleTo::applyScale(0.15f, m, m * 0.8f),
+        ZibScaleTo::applyScale(0.15f, m * 0.8f, m),
+        ZibScaleTo::applyScale(0.15f, m, m * 0.8f),
+        ZibScaleTo::applyScale(0.15f, m, m),
+        ZibDelayTime::applyDelayTime(after),
+        nullptr,
+    })));
+}
+
+void Eating_View::startCartonHint() {
+    const auto to = [this](float time, float x, float y) { return ZibMoveTo::applyMove(time, W * x, H * y); };
+    hintHand->runAction(ZibRepeatForever::applyRepeatForever(ZibSequence::applySequence({
+        to(1, 148, 481),
+        ZibDelayTime::applyDelayTime(0.5f),
+        to(0.5f, 148, 411),
+        to(0.5f, 148, 501),
+        ZibDelayTime::applyDelayTime(0.5f),
+        to(0.1f, 631, 481),
+        nullptr,
+    })));
+}
+
+void Eating_View::startSpoonHint() {
+    hintHand->setPosition(at(234, 250));
+    hintHand->runAction(ZibRepeatForever::applyRepeatForever(ZibSequence::applySequence({
+        ZibMoveTo::applyMove(0.5f, W * 234, H * 230),
+        ZibMoveTo::applyMove(0.5f, W * 234, H * 270),
+        nullptr,
+    })));
+}
+
+void Eating_View::putHintAway() {
+    hintHand->stopAllActions();
+    hintHand->setPosition(offWindow());
+}
+
+void Eating_View::cartonHome() {
+    ZibImage::imageChange(carton, "milkbutton_shadow.png");
+    carton->runAction(ZibRotateTo::applyRotate(0.5f, 0));
+    carton->runAction(ZibMoveTo::applyMove(0.5f, W * 629, H * 275));
+}
+
+// --- touches -------------------------------------------------------------------------------------
+
+void Eating_View::touchesBegan(const TouchList& touches) {
+    if (touches.empty()) {
+        return;
+    }
+    touchPoint = touches.front()->location();
+    rig->stopExpressionTimer();
+    rig->gazeBegin(touchPoint);
+    if (step == kWaitForCarton && carton->boundingBox().contains(touchPoint)) {
+        step = kCartonDragged;
+        audio().playEffect("tool selection.m4a", false);
+    } else if (step == kWaitForSpoon && spoon->boundingBox().contains(touchPoint)) {
+        audio().playEffect("spoon.m4a", false);
+        rig->normalExpression();
+        rig->happyExpression();
+        step = kSpoonDragged;
+    }
+}
+
+void Eating_View::touchesMoved(const TouchList& touches) {
+    if (touches.empty()) {
+        return;
+    }
+    touchPoint = touches.front()->location();
+    rig->gazeMove(touchPoint);
+    if (step == kCartonDragged) {
+        dragCarton();
+    } else if (step == kSpoonDragged) {
+        dragSpoon();
+    }
+}
+
+void Eating_View::dragCarton() {
+    putHintAway();
+    ZibImage::imageChange(carton, "milkbutton.png");
+    carton->setPosition(touchPoint);
+    if (carton->boundingBox().intersects(bowl->boundingBox())) {
+        audio().playEffect("milk pour.m4a", false);
+        step = kMilkPouring;
+        carton->runAction(ZibRotateTo::applyRotate(0.1f, -60));
+        carton->setPosition(at(276, 378));
+        milk->resetSystem();
+        scheduleOnce(&Eating_View::stopMilkPouring, 2.0f);
+    }
+}
+
+void Eating_View::dragSpoon() {
+    putHintAway();
+    reorderChild(spoon, 50);
+    reorderChild(food, 50);
+    spoon->setPosition(touchPoint);
+    const Vec2 tip = spoon->position() - at(95, 5);
+    spoonTip->setPosition(tip);
+    if (spoonTip->boundingBox().intersects(scoopZone->boundingBox())) {
+        // A scoop: the bowl's content sinks a little and narrows by a hundredth.
+        scoopZone->setPosition(offWindow());
+        foodOnSpoon = 1;
+        food->setScale(mean);
+        const Vec2 content = bowlContent->position();
+        bowlContent->runAction(ZibMoveTo::applyMove(0.3f, content.x, content.y - H * 0.1f));
+        bowlContent->runAction(ZibScaleTo::applyScale(0.3f, bowlContent->scaleX() - 0.01f * W, bowlContent->scaleY()));
+        food->setPosition(tip);
+    } else if (foodOnSpoon >= 1) {
+        food->setPosition(tip);
+        if (food->boundingBox().intersects(rig->nose->boundingBox())) {
+            // A bite.
+            rig->lips->setPosition(rig->rest(CharacterRig::Lips));
+            spoon->setPosition(at(485, 560));
+            spoon->runAction(ZibRotateTo::applyRotate(0.2f, -5));
+            food->runAction(ZibRotateTo::applyRotate(0.2f, -5));
+            food->runAction(ZibSequence::applySequence({
+                ZibDelayTime::applyDelayTime(0.2f),
+                Spawn::create({ZibScaleTo::applyScale(0.5f, 0), ZibMoveTo::applyMove(0.5f, tip.x, tip.y - H * 5)}),
+                nullptr,
+            }));
+            food->setPosition(at(390, 560));
+            step = kChewing;
+            audio().playEffect("chewing.m4a", false);
+            scheduleOnce(&Eating_View::foodEatingComplete, 0.8f);
+            if (foodOnSpoon == 1) {
+                foodOnSpoon = 0;
+                ++bites;
+            }
+        }
+    }
+    if (bites == kBitesToPain) {
+        pain();
+    }
+}
+
+void Eating_View::touchesEnded(const TouchList& touches) {
+    if (touches.empty()) {
+        return;
+    }
+    rig->gazeEnd();
+    if (step == kCartonDragged) {
+        // Let go before the carton reached the bowl: it goes back.
+        step = kWaitForCarton;
+        cartonHome();
+        rig->normalExpression();
+    } else {
+        if (step == kSpoonDragged) {
+            foodOnSpoon = 0;
+            step = kWaitForSpoon;
+            spoon->stopAllActions();
+            scoopZone->setPosition(at(151, 324));
+            food->setPosition(offWindow());
+            spoon->runAction(ZibMoveTo::applyMove(0.5f, W * 188, H * 160));
+            spoonTip->setPosition(offWindow());
+        }
+        scheduleOnce(&Eating_View::happyExpression, 1.0f);
+    }
+    rig->startExpressionTimer();
+}
+
+// --- timed steps ---------------------------------------------------------------------------------
+
+void Eating_View::stopMilkPouring(float) {
+    milk->setVisible(false);
+    milk->stopSystem();  // hidden, it has nothing left to pour
+    step = kWaitForSpoon;
+    carton->setPosition(touchPoint);
+    cartonHome();
+    startSpoonHint();
+}
+
+void Eating_View::foodEatingComplete(float) {
+    step = kWaitForSpoon;
+    rig->normalExpression();
+    scheduleOnce(&Eating_View::happyExpression, 1.0f);
+    foodOnSpoon = 0;
+    food->setPosition(offWindow());
+    scoopZone->setPosition(at(151, 324));
+    spoon->runAction(ZibMoveTo::applyMove(0.5f, W * 239, H * 298));
+    spoon->setRotation(0);
+    spoonTip->setRotation(0);
+    spoonTip->setPosition(offWindow());
+}
+
+void Eating_View::happyExpression(float) { rig->happyExpression(); }
+
+void Eating_View::pain() {
+    step = kPainShown;
+    bites = 0;
+
+    const std::string picture = ZibString::fetchstring(ZibString::stringWithFormat("c%d_pain_img.png", var_select_char).get());
+    Ptr<MenuItemImage> item = MenuItemImage::create(picture, picture, this, &Eating_View::changeView);
+    item->setScale(0);
+    Ptr<Menu> menu = Menu::create({item});
+    menu->setPosition(at(384, 512));
+    addChild(menu, 100);
+    item->runAction(ZibScaleTo::applyScale(1, W, H));
+    item->runAction(ZibSequence::applySequence({
+        ZibRotateBy::applyRotate(0.2f, -360),
+        ZibRotateBy::applyRotate(0.3f, -360),
+        ZibRotateBy::applyRotate(0.2f, -360),
+        nullptr,
+    }));
+    painPicture = item.get();
+
+    audio().playEffect("oh no i have pain in my stomach.m4a", false);
+
+    Ptr<Label> caption = Label::create("Ohh !!! \nPain in my stomach....", "Handwritten Crystal v2", 35, {}, TextAlignment::Left);
+    caption->setColor({0, 0, 0});
+    caption->setPosition(at(330, 835));
+    caption->setScale(0);
+    addChild(caption, 100);
+    caption->runAction(ZibSequence::applySequence({
+        ZibDelayTime::applyDelayTime(0.7f),
+        ZibScaleTo::applyScale(0.2f, mean * 1.2f),
+        ZibScaleTo::applyScale(0.2f, mean),
+        nullptr,
+    }));
+    painCaption = caption.get();
+}
+
+void Eating_View::changeView(MenuItem*) { ZibNavigation::presentView(Treatment_View::scene(), Fade, 1.0f); }
