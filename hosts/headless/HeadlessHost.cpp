@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -24,11 +26,20 @@ std::filesystem::path freshTemporaryFolder(const char* prefix) {
     return ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
 }
 
-// Lays the demo's screenshots out side by side, for a look at the whole run at once.
-void writeContactSheet(const std::filesystem::path& dir, const std::vector<std::string>& shots) {
+// Lays the demo's screenshots (its numbered pictures, in order) out in rows of six, for a look at
+// the whole run at once.
+void writeContactSheet(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> shots;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".png" && !name.empty() && std::isdigit(static_cast<unsigned char>(name[0]))) {
+            shots.push_back(entry.path());
+        }
+    }
+    std::sort(shots.begin(), shots.end());
     std::vector<eng::Image> images;
-    for (const std::string& name : shots) {
-        const auto bytes = eng::FileUtils::instance().readFile(dir / name);
+    for (const auto& shot : shots) {
+        const auto bytes = eng::FileUtils::instance().readFile(shot);
         if (auto image = bytes ? eng::decodePng(*bytes, nullptr) : std::nullopt) {
             images.push_back(std::move(*image));
         }
@@ -36,23 +47,45 @@ void writeContactSheet(const std::filesystem::path& dir, const std::vector<std::
     if (images.empty()) {
         return;
     }
+    constexpr int kPerRow = 6, kGap = 8;
+    const int cellW = images.front().width + kGap, cellH = images.front().height + kGap;
+    const int columns = std::min<int>(kPerRow, static_cast<int>(images.size()));
+    const int rows = (static_cast<int>(images.size()) + kPerRow - 1) / kPerRow;
     eng::Image sheet;
-    for (const auto& i : images) {
-        sheet.width += i.width + 8;
-        sheet.height = std::max(sheet.height, i.height);
-    }
+    sheet.width = columns * cellW;
+    sheet.height = rows * cellH;
     sheet.rgba.assign(static_cast<std::size_t>(sheet.width) * sheet.height * 4, 255);
-    int x0 = 0;
-    for (const auto& i : images) {
-        for (int y = 0; y < i.height; ++y) {
-            std::copy_n(i.rgba.begin() + static_cast<std::ptrdiff_t>(y) * i.width * 4, i.width * 4,
-                        sheet.rgba.begin() + (static_cast<std::ptrdiff_t>(y) * sheet.width + x0) * 4);
+    for (std::size_t n = 0; n < images.size(); ++n) {
+        const eng::Image& i = images[n];
+        const int x0 = static_cast<int>(n % kPerRow) * cellW, y0 = static_cast<int>(n / kPerRow) * cellH;
+        const int w = std::min(i.width, cellW - kGap), h = std::min(i.height, cellH - kGap);
+        for (int y = 0; y < h; ++y) {
+            std::copy_n(i.rgba.begin() + static_cast<std::ptrdiff_t>(y) * i.width * 4, w * 4,
+                        sheet.rgba.begin() + (static_cast<std::ptrdiff_t>(y0 + y) * sheet.width + x0) * 4);
         }
-        x0 += i.width + 8;
     }
     if (const auto png = eng::encodePng(sheet, nullptr)) {
         eng::FileUtils::instance().writeToolFile(dir / "contact_sheet.png", *png);
     }
+}
+
+// Spoonfuls from the bowl to the character's nose, each from where the spoon lies (taken by its
+// lower edge, which the pain picture never covers); screenshots of the first scoop and bite.
+std::string spoonfuls(int count, const std::string& d) {
+    std::string script = "# breakfast: spoonfuls from the bowl to the nose\n";
+    for (int n = 0; n < count; ++n) {
+        script += n == 0 ? "down 210 140\n" : "down 239 280\n";
+        script += "move 230 300\nmove 246 329\nframes 1\n";
+        if (n == 0) {
+            script += "screenshot " + d + "10-scoop.png\n";
+        }
+        script += "move 360 460\nmove 475 595\nframes 1\n";
+        if (n == 0) {
+            script += "screenshot " + d + "11-bite.png\n";
+        }
+        script += "up 475 595\nwait 1.5\n";
+    }
+    return script;
 }
 
 }  // namespace
@@ -92,7 +125,21 @@ std::string demoScript(const std::filesystem::path& dir) {
            "screenshot " + d + "06-emma-named.png\n"
            "tap 300 330\n"
            "wait 3\n"
-           "screenshot " + d + "07-story.png\n";
+           "screenshot " + d + "07-breakfast.png\n"
+           "# breakfast: the milk carton dragged onto the bowl\n"
+           "drag 629 275 200 262 0.5 10\n"
+           "wait 1\n"
+           "screenshot " + d + "08-milk.png\n"
+           "wait 1.5\n"
+           "# the settings panel unfolded and folded again\n"
+           "tap 134 912\n"
+           "wait 1\n"
+           "screenshot " + d + "09-settings-panel.png\n"
+           "tap 134 912\n"
+           "wait 1\n" +
+           spoonfuls(6, d) +
+           "wait 1.5\n"
+           "screenshot " + d + "12-stomach-pain.png\n";
 }
 
 int runHeadless(const HeadlessOptions& o) {
@@ -106,12 +153,9 @@ int runHeadless(const HeadlessOptions& o) {
     std::string script;
     std::filesystem::path demoDir;
     std::filesystem::path tracePath = o.trace;
-    std::vector<std::string> shots;
     if (o.script.empty()) {
         demoDir = freshTemporaryFolder("sniffle-demo");
         script = demoScript(demoDir);
-        shots = {"01-splash.png",          "02-main-menu.png", "03-settings-popup.png", "04-sound-off.png",
-                 "05-mini-games-popup.png", "06-emma-named.png", "07-story.png"};
         if (tracePath.empty()) {
             tracePath = demoDir / "trace.jsonl";
         }
@@ -169,7 +213,7 @@ int runHeadless(const HeadlessOptions& o) {
     eng::setEventRecorder(nullptr);
     eng::setLogSink(nullptr);
     if (!demoDir.empty()) {
-        writeContactSheet(demoDir, shots);
+        writeContactSheet(demoDir);
         std::cout << "sniffle-clinic: the headless demo's pictures, contact sheet and trace are in " << demoDir.string()
                   << "\n";
     }

@@ -45,5 +45,8 @@ grep -q "bad.txt:2: 'ten' is not a number" "$work/bad.err" || { cat "$work/bad.e
 "$game" --headless --data-dir "$work/demo" > "$work/demo.out"
 folder="$(sed -n 's/.* are in //p' "$work/demo.out")"
 [[ -f "$folder/contact_sheet.png" && -f "$folder/01-splash.png" && -f "$folder/trace.jsonl" ]] || fail "the demo left no pictures"
+[[ -f "$folder/12-stomach-pain.png" ]] || fail "the demo did not photograph the stomach pain"
+[[ $(grep -c '"file":"chewing.m4a"' "$folder/trace.jsonl") -eq 6 ]] || fail "the demo's character did not take six bites"
+grep -q '"file":"oh no i have pain in my stomach.m4a"' "$folder/trace.jsonl" || fail "the demo's meal ended without the pain"
 rm -rf "$folder"
 echo "headless host: all checks passed"
