@@ -229,7 +229,7 @@ TEST_F(EatingViewTest, AnEmptySpoonAtTheNoseIsNoBite) {
     EXPECT_EQ(sounds("chewing.m4a"), 0u);
 }
 
-TEST_F(EatingViewTest, LiftingTheFingerPutsTheCartonOrTheSpoonBack) {
+TEST_F(EatingViewTest, LiftingTheFingerOrLosingTheTouchPutsTheCartonOrTheSpoonBack) {
     build();
     // The carton let go before it reached the bowl.
     finger("down", 629, 275);
@@ -262,6 +262,15 @@ TEST_F(EatingViewTest, LiftingTheFingerPutsTheCartonOrTheSpoonBack) {
     // The next scoop and bite count as usual.
     bite();
     EXPECT_EQ(meal->bites, 1);
+
+    // A touch the system takes away counts as lifted: the spoon goes back, the timer runs again.
+    const eng::Vec2 again = meal->spoon->position() - design(0, 25);
+    touch("down", again.x, again.y);
+    finger("move", 246, 329);
+    finger("cancel", 246, 329);
+    EXPECT_EQ(meal->step, Eating_View::kWaitForSpoon);
+    EXPECT_EQ(meal->foodOnSpoon, 0);
+    EXPECT_TRUE(meal->rig->isExpressionTimerRunning());
 }
 
 TEST_F(EatingViewTest, TheOtherCharacterHasItsToyOnTheTableAndItsOwnPainPicture) {

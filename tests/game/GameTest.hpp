@@ -36,6 +36,8 @@ protected:
             d.touchesBegan({p});
         } else if (name == "move") {
             d.touchesMoved({p});
+        } else if (name == "cancel") {
+            d.touchesCancelled({p});
         } else {
             d.touchesEnded({p});
         }
