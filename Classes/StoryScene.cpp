@@ -59,7 +59,9 @@ void StoryScene::addSettingsPanel(int z) {
 }
 
 void StoryScene::applySoundState() {
-    showSoundPicture();
+    const char* picture = sound_On_Off == 1 ? "setting_soundon.png" : "setting_soundoff.png";
+    ZibImage::imageChange(soundItem->normalImage(), picture);
+    ZibImage::imageChange(soundItem->selectedImage(), picture);
     audio().setBackgroundMusicVolume(sound_On_Off == 1 ? 0.2f : 0.0f);
     audio().setEffectsVolume(sound_On_Off == 1 ? 1.0f : 0.0f);
 }
@@ -70,12 +72,6 @@ void StoryScene::finishStory() {
     demoClass::RegisterChangeLabelSelector(this, [](Node* node, const Value& data) {
         static_cast<StoryScene*>(node)->ChangeLabelSelector(node, data);
     });
-}
-
-void StoryScene::showSoundPicture() {
-    const char* picture = sound_On_Off == 1 ? "setting_soundon.png" : "setting_soundoff.png";
-    ZibImage::imageChange(soundItem->normalImage(), picture);
-    ZibImage::imageChange(soundItem->selectedImage(), picture);
 }
 
 void StoryScene::pressFeedback(MenuItem* item) {
@@ -117,17 +113,8 @@ void StoryScene::Settings(MenuItem* item) {
             break;
         case kSound:
             pressFeedback(item);
-            if (sound_On_Off == 0) {
-                sound_On_Off = 1;
-                showSoundPicture();
-                audio().setBackgroundMusicVolume(0.2f);
-                audio().setEffectsVolume(1.0f);
-            } else {
-                sound_On_Off = 0;
-                showSoundPicture();
-                audio().setBackgroundMusicVolume(0);
-                audio().setEffectsVolume(0);
-            }
+            sound_On_Off = sound_On_Off == 0 ? 1 : 0;
+            applySoundState();
             break;
         default: break;
     }

@@ -48,6 +48,5 @@ protected:
 
 private:
     void pressFeedback(eng::MenuItem* item);
-    void showSoundPicture();
     float mean() const;
 };
