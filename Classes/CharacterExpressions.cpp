@@ -1,10 +1,11 @@
 // The character's expressions, gaze and expression timer (the rig's second half).
 #include "Classes/CharacterRig.hpp"
+
+#include "Classes/ArtCanvas.hpp"
 #include "Classes/ZibActions.hpp"
 #include "Classes/ZibImage.hpp"
 #include "Classes/ZibString.hpp"
 #include "engine/base/Random.hpp"
-#include "engine/scene/Director.hpp"
 
 using namespace eng;
 
@@ -40,14 +41,10 @@ std::vector<int> join(std::initializer_list<std::vector<int>> parts) {
     return out;
 }
 
-float designW() { return Director::instance().winSize().width / 768; }
-float designH() { return Director::instance().winSize().height / 1024; }
 }  // namespace
 
-float CharacterRig::mean() const { return (designW() + designH()) / 2; }
-
 Vec2 CharacterRig::restPlus(Part part, float dx, float dy) const {
-    return rest_[part] + Vec2{designW() * dx, designH() * dy};
+    return rest_[part] + Vec2{ArtCanvas::W() * dx, ArtCanvas::H() * dy};
 }
 
 Ptr<FiniteTimeAction> CharacterRig::frames(const char* pattern, const std::vector<int>& numbers, float delay) const {
@@ -72,7 +69,7 @@ void CharacterRig::squash(float time, bool backOut, Vec2 feeding, Vec2 treatment
 }
 
 void CharacterRig::hairBy(float dy, float time) {
-    const Vec2 to = hair->position() + Vec2{0, designH() * dy};
+    const Vec2 to = hair->position() + Vec2{0, ArtCanvas::H() * dy};
     hair->runAction(ZibEaseBounce::applyEaseBounce(ZibMoveTo::applyMove(time, to.x, to.y)));
 }
 
@@ -91,7 +88,7 @@ void CharacterRig::lipsShow(Flip flip, float scale, float dy, const std::vector<
     lips->setScale(scale);
     lips->setPosition(restPlus(Lips, 0, dy));
     lips->runAction(frames("Char%d_Lips%d.png", numbers, delay));
-    lips->runAction(ZibJumpTo::applyJump(0.3f, rest_[Lips].x, rest_[Lips].y, designH() * jumpHeight, jumps));
+    lips->runAction(ZibJumpTo::applyJump(0.3f, rest_[Lips].x, rest_[Lips].y, ArtCanvas::H() * jumpHeight, jumps));
 }
 
 void CharacterRig::noseTo(float dy, bool move) {
@@ -120,8 +117,8 @@ void CharacterRig::whitesTo(float left, float right) {
 }
 
 void CharacterRig::eyeballsScale(float a, float b) {
-    eyeballL->setScale(designW() * a, designH() * b);
-    eyeballR->setScale(designW() * a, designH() * b);
+    eyeballL->setScale(ArtCanvas::W() * a, ArtCanvas::H() * b);
+    eyeballR->setScale(ArtCanvas::W() * a, ArtCanvas::H() * b);
 }
 
 void CharacterRig::eyeballsMoveToRest(float time) {
@@ -136,9 +133,9 @@ void CharacterRig::normalExpression() {
     squash(0.1f, false, {1, 1}, {0.8f, 0.8f});
     hair->runAction(ZibEaseBounce::applyEaseBounce(ZibMoveTo::applyMove(0.1f, rest_[Hair].x, rest_[Hair].y)));
     earsBy(0, 0.1f);
-    lipsShow(Flip::Off, mean(), 0, {14}, 0.1f, 5, 2);
+    lipsShow(Flip::Off, ArtCanvas::mean(), 0, {14}, 0.1f, 5, 2);
     noseTo(0, true);
-    whitesTo(mean(), mean());
+    whitesTo(ArtCanvas::mean(), ArtCanvas::mean());
     eyelidsShow(0.0f, range(2, 5), range(2, 5), 0.01f);
     eyeballsScale(1, 1);
     eyeballsMoveToRest(0.2f);
@@ -153,10 +150,10 @@ void CharacterRig::eyeCloseExpression(Side closing) {
     squash(0.1f, false, right ? Vec2{1, 0.98f} : Vec2{1, 0.95f}, right ? Vec2{0.8f, 0.78f} : Vec2{0.8f, 0.75f});
     hairBy(-2, 0.1f);
     earsBy(-10, 0.2f);
-    lipsShow(right ? Flip::On : Flip::Off, mean() * 0.8f, -10, {12}, 0.1f, 5, 2);
+    lipsShow(right ? Flip::On : Flip::Off, ArtCanvas::mean() * 0.8f, -10, {12}, 0.1f, 5, 2);
     noseTo(-10, true);
     // The closing eye's white shrinks to half.
-    whitesTo(right ? mean() * 0.5f : mean(), right ? mean() : mean() * 0.5f);
+    whitesTo(right ? ArtCanvas::mean() * 0.5f : ArtCanvas::mean(), right ? ArtCanvas::mean() : ArtCanvas::mean() * 0.5f);
     eyelidsShow(0.0f, right ? range(13, 15) : range(5, 1), right ? range(5, 1) : range(13, 15), 0.01f);
     eyeballsScale(1, 1);
     eyeballsMoveToRest(0.2f);
@@ -167,11 +164,11 @@ void CharacterRig::confusedExpression() {
     squash(0.1f, false, {1, 0.95f}, {0.8f, 0.75f});
     hairBy(-2, 0.1f);
     earsBy(0, 0.1f);
-    lipsShow(Flip::Off, mean(), 0, {11}, 0.1f, 5, 2);
+    lipsShow(Flip::Off, ArtCanvas::mean(), 0, {11}, 0.1f, 5, 2);
     noseTo(0, true);
-    eyeWhiteL->setScale(mean());
-    eyeWhiteR->setScale(mean());
-    whitesTo(mean(), mean());
+    eyeWhiteL->setScale(ArtCanvas::mean());
+    eyeWhiteR->setScale(ArtCanvas::mean());
+    whitesTo(ArtCanvas::mean(), ArtCanvas::mean());
     eyelidsShow(0.0f, {16}, {16}, 0.01f);
     eyeballsScale(1, 1);
     // The roll: five steps of 0.2 s each around the rest position.
@@ -192,9 +189,9 @@ void CharacterRig::blinkingEyeExpression() {
     squash(0.1f, false, {1, 0.95f}, {0.8f, 0.75f});
     hairBy(-2, 0.1f);
     earsBy(0, 0.1f);
-    lipsShow(Flip::Off, mean(), 0, {14}, 0.1f, 5, 2);
+    lipsShow(Flip::Off, ArtCanvas::mean(), 0, {14}, 0.1f, 5, 2);
     noseTo(0, true);
-    whitesTo(mean(), mean());
+    whitesTo(ArtCanvas::mean(), ArtCanvas::mean());
     const std::vector<int> blink = join({range(6, 10), range(10, 5), range(6, 10), range(10, 5)});
     eyelidsShow(0.0f, blink, blink, 0.03f);
     eyeballsScale(1, 1);
@@ -241,7 +238,7 @@ void CharacterRig::eyeVariant(Side looking) {
          {{11}, range(5, 1), range(5, 1), {0.9f, 1.05f}, {12, 0}, {12, 0}}},
     };
     const Variant& chosen = variants[right ? 1 : 0][v - 1];
-    lipsShow(Flip::Unchanged, mean(), 0, chosen.lips, 0.1f, 5, 2);
+    lipsShow(Flip::Unchanged, ArtCanvas::mean(), 0, chosen.lips, 0.1f, 5, 2);
     if (!right && v == 3) {
         eyeWhiteL->setPosition(restPlus(EyeWhiteL, 0, -10));
     }
@@ -258,9 +255,9 @@ void CharacterRig::hitExpression() {
     squash(0.1f, true, {1, 0.95f}, {0.8f, 0.75f});
     hairBy(-20, 0.1f);
     earsBy(-10, 0.1f);
-    lipsShow(Flip::Off, mean(), -10, {12, 13}, 0.1f, 5, 2);
+    lipsShow(Flip::Off, ArtCanvas::mean(), -10, {12, 13}, 0.1f, 5, 2);
     noseTo(-10, true);
-    whitesTo(mean() * 0.5f, mean() * 0.5f);
+    whitesTo(ArtCanvas::mean() * 0.5f, ArtCanvas::mean() * 0.5f);
     eyelidsShow(std::nullopt, range(13, 15), range(13, 15), 0.01f);
     eyeballsScale(1, 1);
     eyeballL->setPosition(rest_[EyeballL]);
@@ -272,7 +269,7 @@ void CharacterRig::tiredExpression() {
     squash(0.2f, true, {1, 0.95f}, {0.8f, 0.75f});
     hairBy(-10, 0.2f);
     earsBy(-5, 0.2f);
-    lipsShow(Flip::Unchanged, mean(), 0, range(7, 10), 0.05f, 2, 2);
+    lipsShow(Flip::Unchanged, ArtCanvas::mean(), 0, range(7, 10), 0.05f, 2, 2);
     noseTo(0, false);
     eyeWhiteL->setPosition(rest_[EyeWhiteL]);
     eyeWhiteR->setPosition(rest_[EyeWhiteR]);
@@ -288,7 +285,7 @@ void CharacterRig::sadExpression() {
     squash(0.2f, false, {1, 1.02f}, {0.8f, 0.82f});
     hairBy(0, 0.2f);
     earsBy(-5, 0.2f);
-    lipsShow(Flip::Unchanged, mean(), 0, {5, 6}, 0.1f, 5, 2);
+    lipsShow(Flip::Unchanged, ArtCanvas::mean(), 0, {5, 6}, 0.1f, 5, 2);
     noseTo(0, true);
     eyeWhiteL->setPosition(rest_[EyeWhiteL]);
     eyeWhiteR->setPosition(rest_[EyeWhiteR]);
@@ -306,7 +303,7 @@ void CharacterRig::happyExpression() {
     squash(0.1f, false, {1, 1.05f}, {0.8f, 0.85f});
     hairBy(2, 0.1f);
     earsBy(5, 0.2f);
-    lipsShow(Flip::Unchanged, mean() * 0.9f, 5, range(15, 17), 0.05f, 2, 1);
+    lipsShow(Flip::Unchanged, ArtCanvas::mean() * 0.9f, 5, range(15, 17), 0.05f, 2, 1);
     noseTo(5, false);
     eyeWhiteL->setPosition(restPlus(EyeWhiteL, 0, 5));
     eyeWhiteR->setPosition(restPlus(EyeWhiteR, 0, 5));

@@ -1,9 +1,9 @@
 #include "Classes/CharacterRig.hpp"
 
+#include "Classes/ArtCanvas.hpp"
 #include "Classes/ZibActions.hpp"
 #include "Classes/ZibImage.hpp"
 #include "Classes/ZibString.hpp"
-#include "engine/scene/Director.hpp"
 
 using namespace eng;
 
@@ -40,19 +40,8 @@ constexpr LayerSetup kLayers[3] = {{1.0f, 1.01f}, {0.8f, 0.808f}, {0.4f, 0.405f}
 
 }  // namespace
 
-Sprite* CharacterRig::add(Node* parent, const std::string& file, int z) {
-    const Size win = Director::instance().winSize();
-    Sprite* sprite = ZibImage::imageAdd(parent, file, kPlaceholder, kPlaceholder);
-    sprite->setScale(win.width / 768, win.height / 1024);
-    if (z != 0) {
-        parent->reorderChild(sprite, z);
-    }
-    return sprite;
-}
-
 void CharacterRig::createLayers(Node* parent) {
-    const Size win = Director::instance().winSize();
-    const float W = win.width / 768, H = win.height / 1024;
+    const float W = ArtCanvas::W(), H = ArtCanvas::H();
     const LayerSetup setup = kLayers[static_cast<int>(scene_)];
     Layer** layers[3] = {&bodyLayer, &headLayer, &faceLayer};
     for (int i = 0; i < 3; ++i) {
@@ -69,6 +58,9 @@ void CharacterRig::createLayers(Node* parent) {
 }
 
 void CharacterRig::createCharacterMethod(Node* sceneLayer) {
+    auto add = [](Node* parent, const std::string& file, int z = 0) {
+        return ArtCanvas::addSprite(parent, file, {kPlaceholder, kPlaceholder}, z);
+    };
     const int n = character_;
     auto name = [n](const char* format) { return std::string(ZibString::fetchstring(ZibString::stringWithFormat(format, n).get())); };
     const char* bodies[3] = {"character%d_body.png", "char%d_sleeping_body.png", "main_character%d.png"};
@@ -101,8 +93,7 @@ void CharacterRig::createCharacterMethod(Node* sceneLayer) {
 void CharacterRig::setCharacterMethod() {
     headLayerRest = {0, 0};
     faceLayerRest = {0, 0};
-    const Size win = Director::instance().winSize();
-    const float W = win.width / 768, H = win.height / 1024;
+    const float W = ArtCanvas::W(), H = ArtCanvas::H();
     const int c = character_ == 3 ? 1 : 0;
     for (int p = 0; p < kParts; ++p) {
         Point d = kFeedingRest[c][p];

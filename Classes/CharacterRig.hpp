@@ -91,8 +91,6 @@ public:
 private:
     class Clock;
     enum class Flip { Off, On, Unchanged };
-    eng::Sprite* add(eng::Node* parent, const std::string& file, int z = 0);
-    float mean() const;
     eng::Vec2 restPlus(Part part, float dx, float dy) const;
     void squash(float time, bool backOut, eng::Vec2 feeding, eng::Vec2 treatment);
     void hairBy(float dy, float time);

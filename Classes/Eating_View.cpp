@@ -1,5 +1,6 @@
 #include "Classes/Eating_View.hpp"
 
+#include "Classes/ArtCanvas.hpp"
 #include "Classes/Globals.hpp"
 #include "Classes/PlaceholderScenes.hpp"
 #include "Classes/ZibActions.hpp"
@@ -8,57 +9,45 @@
 #include "Classes/ZibString.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/base/Random.hpp"
-#include "engine/scene/Director.hpp"
 
 using namespace eng;
 
 Ptr<Scene> Eating_View::scene() { return sceneWith<Eating_View>(); }
 
-Sprite* Eating_View::addObject(const char* file, float x, float y, int z) {
-    Sprite* sprite = ZibImage::imageAdd(this, file, W * x, H * y);
-    sprite->setScale(W, H);
-    if (z != 0) {
-        reorderChild(sprite, z);
-    }
-    return sprite;
-}
-
 bool Eating_View::init() {
-    const Size win = Director::instance().winSize();
-    W = win.width / 768;
-    H = win.height / 1024;
-    mean = (W + H) / 2;
+    W = ArtCanvas::W();
+    H = ArtCanvas::H();
+    mean = ArtCanvas::mean();
 
     beginStory("EatingView");
     audio().playEffect("breakfast time.m4a", false);
 
-    background = addObject("eating_bg1.png", 384, 512, 0);
+    background = ArtCanvas::addSprite(this, "eating_bg1.png", at(384, 512));
     rig = std::make_unique<CharacterRig>(CharacterRig::Scene::Feeding, var_select_char);
     rig->createLayers(this);
-    foreground = addObject("eating_bg2.png", 384, 512, 5);
-    banana = addObject("bananan.png", 449, 173, 5);
+    foreground = ArtCanvas::addSprite(this, "eating_bg2.png", at(384, 512), 5);
+    banana = ArtCanvas::addSprite(this, "bananan.png", at(449, 173), 5);
     wobbleBanana();
-    bowl = addObject("food_bowl.png", 151, 252, 5);
-    bowlContent = addObject("food_bowl1.png", 151, 252, 5);
-    bowlRim = addObject("food_bowl2.png", 151, 252, 5);
-    scoopZone = addObject("hand.png", 151, 324, 5);
+    bowl = ArtCanvas::addSprite(this, "food_bowl.png", at(151, 252), 5);
+    bowlContent = ArtCanvas::addSprite(this, "food_bowl1.png", at(151, 252), 5);
+    bowlRim = ArtCanvas::addSprite(this, "food_bowl2.png", at(151, 252), 5);
+    scoopZone = ArtCanvas::addSprite(this, "hand.png", at(151, 324), 5);
     scoopZone->setScale(W * 0.6f, H * 0.6f);
     scoopZone->setVisible(false);
-    spoon = addObject("spoon_blank.png", 210, 155, 7);
+    spoon = ArtCanvas::addSprite(this, "spoon_blank.png", at(210, 155), 7);
     spoon->setAnchorPoint({0.7f, 0.6f});
-    food = addObject("food_on_spoon.png", 0, 0, 8);
-    food->setPosition(offWindow());
-    spoonTip = addObject("Intersect.png", 210, 155, 5);
+    food = ArtCanvas::addSprite(this, "food_on_spoon.png", offWindow(), 8);
+    spoonTip = ArtCanvas::addSprite(this, "Intersect.png", at(210, 155), 5);
     spoonTip->setAnchorPoint({0.7f, 0.6f});
     spoonTip->setVisible(false);
-    carton = addObject("milkbutton_shadow.png", 629, 275, 49);
+    carton = ArtCanvas::addSprite(this, "milkbutton_shadow.png", at(629, 275), 49);
     Ptr<ParticleSystem> stream = ParticleSystem::create("milk_pouring_particale.plist");
     stream->setPosition(at(147, 406));
     stream->setScale(W, H);
     stream->stopSystem();
     milk = stream.get();
     addChild(stream, 50);
-    hintHand = addObject("hand.png", 631, 481, 20);
+    hintHand = ArtCanvas::addSprite(this, "hand.png", at(631, 481), 20);
     startCartonHint();
 
     addSettingsPanel(100);

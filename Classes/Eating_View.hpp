@@ -69,7 +69,6 @@ private:
     /// A design point of the 768 × 1024 art, in window points.
     eng::Vec2 at(float x, float y) const { return {W * x, H * y}; }
     eng::Vec2 offWindow() const { return at(200000, 200000); }
-    eng::Sprite* addObject(const char* file, float x, float y, int z);
     void wobbleBanana();
     void startCartonHint();
     void startSpoonHint();

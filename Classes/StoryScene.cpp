@@ -1,5 +1,6 @@
 #include "Classes/StoryScene.hpp"
 
+#include "Classes/ArtCanvas.hpp"
 #include "Classes/GoogleAnalytics.hpp"
 #include "Classes/Globals.hpp"
 #include "Classes/HelloWorld.hpp"
@@ -22,11 +23,6 @@ namespace {
 constexpr int kGear = 1000, kHome = 1001, kSound = 1003;
 }
 
-float StoryScene::mean() const {
-    const Size win = Director::instance().winSize();
-    return (win.width / 768 + win.height / 1024) / 2;
-}
-
 void StoryScene::beginStory(const std::string& screenName) {
     Ptr<GoogleAnalytics> analytics = GoogleAnalytics::create();
     addChild(analytics);
@@ -36,8 +32,7 @@ void StoryScene::beginStory(const std::string& screenName) {
 }
 
 void StoryScene::addSettingsPanel(int z) {
-    const Size win = Director::instance().winSize();
-    const float W = win.width / 768, H = win.height / 1024;
+    const float W = ArtCanvas::W(), H = ArtCanvas::H();
     auto item = [this](const char* file, int tag, float x, float y, float scale) {
         Ptr<MenuItemImage> it = MenuItemImage::create(file, file);
         it->setTarget(this, &StoryScene::Settings);
@@ -48,7 +43,7 @@ void StoryScene::addSettingsPanel(int z) {
     };
     Ptr<MenuItemImage> home = item("setting_home.png", kHome, W * -250, H * 285, 0);
     Ptr<MenuItemImage> sound = item("setting_soundon.png", kSound, W * -250, H * 180, 0);
-    Ptr<MenuItemImage> gear = item("setting_setting.png", kGear, W * -250, H * 400, mean());
+    Ptr<MenuItemImage> gear = item("setting_setting.png", kGear, W * -250, H * 400, ArtCanvas::mean());
     homeItem = home.get();
     soundItem = sound.get();
     gearItem = gear.get();
@@ -76,7 +71,8 @@ void StoryScene::finishStory() {
 
 void StoryScene::pressFeedback(MenuItem* item) {
     item->runAction(ZibSequence::applySequence({TintTo::create(0.2, 100, 100, 100), TintTo::create(0.2, 255, 255, 255), nullptr}));
-    item->runAction(ZibSequence::applySequence({ZibScaleTo::applyScale(0.2f, mean() * 0.8f), ZibScaleTo::applyScale(0.2f, mean()), nullptr}));
+    const float m = ArtCanvas::mean();
+    item->runAction(ZibSequence::applySequence({ZibScaleTo::applyScale(0.2f, m * 0.8f), ZibScaleTo::applyScale(0.2f, m), nullptr}));
 }
 
 void StoryScene::Settings(MenuItem* item) {
@@ -84,7 +80,7 @@ void StoryScene::Settings(MenuItem* item) {
     switch (item->tag()) {
         case kGear: {
             pressFeedback(item);
-            const float m = mean();
+            const float m = ArtCanvas::mean();
             if (panelState == 1) {
                 homeItem->runAction(ZibSequence::applySequence({ZibScaleTo::applyScale(0.2f, m * 1.5f), ZibScaleTo::applyScale(0.1f, m), nullptr}));
                 soundItem->runAction(ZibSequence::applySequence({ZibDelayTime::applyDelayTime(0.4f), ZibScaleTo::applyScale(0.2f, m * 1.5f),

@@ -48,5 +48,4 @@ protected:
 
 private:
     void pressFeedback(eng::MenuItem* item);
-    float mean() const;
 };

@@ -1,0 +1,19 @@
+#include "Classes/ArtCanvas.hpp"
+
+#include "Classes/ZibImage.hpp"
+#include "engine/scene/Director.hpp"
+
+using namespace eng;
+
+float ArtCanvas::W() { return Director::instance().winSize().width / 768; }
+
+float ArtCanvas::H() { return Director::instance().winSize().height / 1024; }
+
+Sprite* ArtCanvas::addSprite(Node* parent, const std::string& file, Vec2 position, int z) {
+    Sprite* sprite = ZibImage::imageAdd(parent, file, position.x, position.y);
+    sprite->setScale(W(), H());
+    if (z != 0) {
+        parent->reorderChild(sprite, z);
+    }
+    return sprite;
+}
