@@ -1,5 +1,6 @@
 #include "Classes/GoogleAnalytics.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -20,6 +21,8 @@
 using namespace eng;
 
 namespace {
+constexpr std::size_t kDumpBytes = 4096;
+
 std::string applicationName() {
     std::string name;
     for (const char c : std::string(SNIFFLE_ANALYTICS_TITLE)) {
@@ -75,8 +78,14 @@ void GoogleAnalytics::onHttpRequestCompleted(HttpClient*, HttpResponse* response
         logDebug("error buffer: %s", response->error.c_str());
         return;
     }
+    // The collection endpoint answers with a tiny picture or a few words; whatever a server sends,
+    // no more than kDumpBytes of it goes to the console.
+    const std::string& body = response->body;
     std::cout << "Http Test, dump data: ";
-    std::cout.write(response->body.data(), static_cast<std::streamsize>(response->body.size()));
+    std::cout.write(body.data(), static_cast<std::streamsize>(std::min(body.size(), kDumpBytes)));
+    if (body.size() > kDumpBytes) {
+        std::cout << "... (" << body.size() << " bytes in all)";
+    }
     std::cout << "\n";
     std::cout.flush();
 }

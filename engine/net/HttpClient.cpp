@@ -5,14 +5,30 @@
 #include <mutex>
 
 #include "engine/platform/EventRecorder.hpp"
+#include "engine/platform/Log.hpp"
 #include "engine/scene/Director.hpp"
 
 namespace eng {
 namespace {
 
+// The body as it arrives, up to the client's limit. Returning less than was handed over makes
+// libcurl abort the transfer (CURLE_WRITE_ERROR), so a server that never stops talking costs at
+// most the limit, not the time until the transfer times out.
+struct BodySink {
+    std::string* body;
+    std::size_t limit;
+    bool overflowed = false;
+};
+
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
-    return size * count;
+    auto* sink = static_cast<BodySink*>(out);
+    const std::size_t n = size * count;
+    if (n > sink->limit - sink->body->size()) {
+        sink->overflowed = true;
+        return 0;
+    }
+    sink->body->append(data, n);
+    return n;
 }
 
 }  // namespace
@@ -63,7 +79,7 @@ void HttpClient::send(const Ptr<HttpRequest>& request) {
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(Job{id, request->url, request->method == HttpRequest::Method::Post, request->headers,
-                            request->body, connectMs_, totalMs_});
+                            request->body, connectMs_, totalMs_, maxBodyBytes_});
     }
     wake_.notify_one();
 }
@@ -90,7 +106,7 @@ int HttpClient::progress(void* self, long long, long long, long long, long long)
 }
 
 HttpClient::Result HttpClient::perform(const Job& job) {
-    Result result{job.id, 0, true, {}, {}};
+    Result result{job.id, 0, true, {}, {}, false};
     CURL* curl = curl_easy_init();
     if (!curl) {
         result.error = "cannot start a transfer";
@@ -105,7 +121,8 @@ HttpClient::Result HttpClient::perform(const Job& job) {
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, job.connectMs);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, job.totalMs);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+    BodySink sink{&result.body, job.maxBodyBytes};
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &HttpClient::progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
@@ -120,7 +137,11 @@ HttpClient::Result HttpClient::perform(const Job& job) {
     }
     const CURLcode rc = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.code);
-    if (rc != CURLE_OK) {
+    if (sink.overflowed) {
+        result.body.clear();
+        result.tooLong = true;
+        result.error = "the answer's body is over " + std::to_string(job.maxBodyBytes) + " bytes; the transfer was stopped";
+    } else if (rc != CURLE_OK) {
         // The library's words for the kind of failure: the same every time (the detailed buffer
         // carries timings, which would make traces differ from run to run).
         result.error = curl_easy_strerror(rc);
@@ -155,6 +176,9 @@ void HttpClient::dispatchResponses() {
         response->failed = r.failed;
         response->body = std::move(r.body);
         response->error = std::move(r.error);
+        if (r.tooLong) {
+            logError("http: the answer from %s was refused: %s", response->request->url.c_str(), response->error.c_str());
+        }
         recordEvent({"http-done", {{"code", Value(static_cast<std::int64_t>(r.code))}, {"failed", Value(r.failed)}}});
         if (response->request->callback) {
             response->request->callback(this, response.get());

@@ -72,6 +72,10 @@ public:
     void setWaitForAnswers(bool wait) { waitForAnswers_ = wait; }
     /// Timeouts in milliseconds, for connecting and for the whole transfer (defaults 10 s / 30 s).
     void setTimeouts(long connectMs, long totalMs);
+    /// The most of an answer's body the client keeps (default 1 MiB). A longer answer is cut off
+    /// where it passes the limit and delivered as failed, with an empty body.
+    void setMaxBodyBytes(std::size_t bytes) { maxBodyBytes_ = bytes; }
+    static constexpr std::size_t kDefaultMaxBodyBytes = 1 << 20;
     /// Requests still waiting for delivery.
     std::size_t pendingCount() const { return pending_.size(); }
     /// Stops the worker: transfers in flight are aborted, their callbacks are not called and their
@@ -87,6 +91,7 @@ private:
         std::string body;
         long connectMs;
         long totalMs;
+        std::size_t maxBodyBytes;
     };
     struct Result {
         std::uint64_t id;
@@ -94,6 +99,7 @@ private:
         bool failed;
         std::string body;
         std::string error;
+        bool tooLong;  // the body passed the limit
     };
 
     void start();
@@ -106,6 +112,7 @@ private:
     bool waitForAnswers_ = false;
     long connectMs_ = 10000;
     long totalMs_ = 30000;
+    std::size_t maxBodyBytes_ = kDefaultMaxBodyBytes;
     bool hooked_ = false;
 
     std::mutex mutex_;

@@ -87,6 +87,12 @@ void HeadlessGLView::destroyContext() {
     depthBuffer_ = 0;
 }
 
+void HeadlessGLView::present() {
+    if (context_) {
+        glFinish();
+    }
+}
+
 bool HeadlessGLView::recreateContext(Size frame) {
     destroyContext();
     return makeContext(frame);

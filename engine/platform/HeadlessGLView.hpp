@@ -18,6 +18,10 @@ public:
 
     bool hasContext() const override { return context_ != nullptr; }
     unsigned framebuffer() const override { return framebuffer_; }
+    /// Waits until the GL driver has finished the frame. Nothing else ever waits for it here (there
+    /// is no swap), and a software driver such as llvmpipe queues the work of every frame not yet
+    /// drawn: a long run would grow by megabytes per simulated second.
+    void present() override;
 
     /// Drops the context and makes a new one with a screen of `frame` pixels, as when a phone's GL
     /// surface is created again; every GL object of the old context is gone.

@@ -31,12 +31,21 @@ public:
         }
         FileUtils& files = FileUtils::instance();
         const std::filesystem::path asset = files.fullPathForFilename(fontName + ".ttf");
-        FT_Face face = files.isFileExist(asset) ? open(asset.string()) : nullptr;
+        const bool present = files.isFileExist(asset);
+        FT_Face face = present ? open(asset.string()) : nullptr;
         if (!face) {
+            // Said once per name, like a missing or damaged picture: the text still shows, in the
+            // default font.
+            if (present) {
+                logError("label: the font file %s is damaged (FreeType cannot read it); the default font is used",
+                         asset.string().c_str());
+            } else {
+                logError("label: the font file %s.ttf is not among the assets; the default font is used",
+                         fontName.c_str());
+            }
             face = open(Label::defaultFontPath());
             if (!face) {
-                logError("label: font \"%s\" is not among the assets and the default font %s cannot be read",
-                         fontName.c_str(), Label::defaultFontPath().c_str());
+                logError("label: the default font %s cannot be read either", Label::defaultFontPath().c_str());
             }
         }
         byName_[fontName] = face;
@@ -56,6 +65,9 @@ private:
         }
         FT_Face face = nullptr;
         if (FT_New_Face(library_, path.c_str(), 0, &face) != 0) {
+            face = nullptr;
+        } else if (face->num_glyphs == 0) {
+            FT_Done_Face(face);
             face = nullptr;
         }
         byPath_[path] = face;

@@ -5,6 +5,58 @@
 #include <cstdio>
 
 namespace host {
+namespace {
+
+// What may follow a lead byte (Unicode's table of well-formed byte sequences): the number of
+// continuation bytes and the range of the first of them, which rules out overlong forms,
+// surrogates and code points past U+10FFFF. The later ones are always 80..BF.
+struct Lead {
+    int continuations;
+    unsigned char low, high;
+};
+
+Lead leadOf(unsigned char c) {
+    if (c >= 0xC2 && c <= 0xDF) return {1, 0x80, 0xBF};
+    if (c == 0xE0) return {2, 0xA0, 0xBF};
+    if (c == 0xED) return {2, 0x80, 0x9F};
+    if (c >= 0xE1 && c <= 0xEF) return {2, 0x80, 0xBF};
+    if (c == 0xF0) return {3, 0x90, 0xBF};
+    if (c >= 0xF1 && c <= 0xF3) return {3, 0x80, 0xBF};
+    if (c == 0xF4) return {3, 0x80, 0x8F};
+    return {0, 0, 0};  // a continuation byte, C0, C1 or F5..FF: never a lead
+}
+
+// How many bytes at the start of `s` (which starts with a byte ≥ 0x80) fit the sequence its lead
+// byte begins: the whole sequence, or the part before the first byte that does not fit.
+std::size_t matchingPrefix(std::string_view s, const Lead& lead) {
+    std::size_t n = 1;
+    for (int k = 0; k < lead.continuations && n < s.size(); ++k, ++n) {
+        const auto b = static_cast<unsigned char>(s[n]);
+        const unsigned char low = k == 0 ? lead.low : 0x80, high = k == 0 ? lead.high : 0xBF;
+        if (b < low || b > high) {
+            break;
+        }
+    }
+    return n;
+}
+
+// The length of the well-formed sequence at the start of `s`, or 0.
+std::size_t wellFormedPrefix(std::string_view s) {
+    const Lead lead = leadOf(static_cast<unsigned char>(s[0]));
+    if (lead.continuations == 0) {
+        return 0;
+    }
+    const std::size_t n = matchingPrefix(s, lead);
+    return n == static_cast<std::size_t>(lead.continuations) + 1 ? n : 0;
+}
+
+// The length of the ill-formed sequence at the start of `s`: at least its first byte.
+std::size_t illFormedPrefix(std::string_view s) {
+    const Lead lead = leadOf(static_cast<unsigned char>(s[0]));
+    return lead.continuations == 0 ? 1 : matchingPrefix(s, lead);
+}
+
+}  // namespace
 
 void appendJsonString(std::string& out, std::string_view text) {
     out += '"';
@@ -28,17 +80,15 @@ void appendJsonString(std::string& out, std::string_view text) {
             out += static_cast<char>(c);
             continue;
         }
-        // Copy a well-formed UTF-8 sequence; replace anything else.
-        const int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-        bool ok = extra > 0 && i + static_cast<std::size_t>(extra) < text.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            ok = (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0xC0) == 0x80;
-        }
-        if (ok) {
-            out.append(text.substr(i, static_cast<std::size_t>(extra) + 1));
-            i += static_cast<std::size_t>(extra);
+        // A well-formed UTF-8 sequence is copied; each ill-formed one (its maximal subpart, as the
+        // Unicode standard recommends) becomes one U+FFFD.
+        const std::size_t length = wellFormedPrefix(text.substr(i));
+        if (length > 0) {
+            out.append(text.substr(i, length));
+            i += length - 1;
         } else {
             out += "\\ufffd";
+            i += illFormedPrefix(text.substr(i)) - 1;
         }
     }
     out += '"';

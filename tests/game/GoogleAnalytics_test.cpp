@@ -83,4 +83,15 @@ TEST_F(GoogleAnalyticsTest, TwoQuickScenesEachGetTheirAnswerAndAReplacedOneSurvi
     EXPECT_EQ(server.requestLines().size(), 2u);
 }
 
+
+TEST_F(GoogleAnalyticsTest, OnlyTheFirstFourKilobytesOfALongAnswerAreDumped) {
+    LocalHttpServer server({200, std::string(100000, 'x'), false});
+    setenv("SNIFFLE_ANALYTICS_URL", server.url("/collect").c_str(), 1);
+    addTo(*director().runningScene(), "HelloWorld");
+    testing::internal::CaptureStdout();
+    frames(1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Http Test, dump data: " + std::string(4096, 'x') + "... (100000 bytes in all)\n");
+}
+
 }  // namespace

@@ -139,5 +139,33 @@ TEST_F(HttpClientTest, ATargetWhoseSceneWasReplacedStillGetsItsAnswer) {
     EXPECT_FALSE(seenRunning);
 }
 
+
+TEST_F(HttpClientTest, AnAnswerLongerThanTheLimitIsCutOffAndDeliveredAsFailed) {
+    struct Case {
+        std::size_t bodyBytes;
+        bool failed;
+    };
+    const Case cases[] = {{HttpClient::kDefaultMaxBodyBytes, false}, {HttpClient::kDefaultMaxBodyBytes + 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bodyBytes);
+        answers.clear();
+        log().errorLines.clear();
+        LocalHttpServer server({200, std::string(c.bodyBytes, 'x'), false});
+        bool alive = false;
+        get(server.url("/collect"), &alive);
+        frames(1);
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].failed, c.failed);
+        EXPECT_EQ(answers[0].body.size(), c.failed ? 0 : c.bodyBytes);
+        if (c.failed) {
+            EXPECT_NE(answers[0].error.find("over 1048576 bytes"), std::string::npos) << answers[0].error;
+            ASSERT_EQ(log().errorLines.size(), 1u);
+            EXPECT_NE(log().errorLines[0].find(server.url("/collect")), std::string::npos) << log().errorLines[0];
+        } else {
+            EXPECT_TRUE(log().errorLines.empty());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace eng

@@ -90,7 +90,15 @@ void LocalHttpServer::serve() {
         }
         const std::string reply = "HTTP/1.1 " + std::to_string(options_.status) + " Status\r\nContent-Length: " +
                                   std::to_string(options_.body.size()) + "\r\nConnection: close\r\n\r\n" + options_.body;
-        [[maybe_unused]] const ssize_t sent = ::write(client, reply.data(), reply.size());
+        // MSG_NOSIGNAL: a client that hangs up mid-answer (as one that refuses a long body does)
+        // must not end the test process with SIGPIPE.
+        for (std::size_t at = 0; at < reply.size();) {
+            const ssize_t sent = ::send(client, reply.data() + at, reply.size() - at, MSG_NOSIGNAL);
+            if (sent <= 0) {
+                break;
+            }
+            at += static_cast<std::size_t>(sent);
+        }
         ::close(client);
     }
 }

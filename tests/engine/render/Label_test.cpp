@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/storage/FileUtils.hpp"
 #include "tests/engine/render/RenderTest.hpp"
 
 namespace eng {
@@ -57,6 +58,32 @@ TEST_F(LabelTest, AlignmentPlacesShortLinesWithinTheWidest) {
     };
     EXPECT_LT(firstLitColumnOfTopLine(left), 5);
     EXPECT_GT(firstLitColumnOfTopLine(centre), left.width / 3);
+}
+
+TEST_F(LabelTest, AMissingOrDamagedFontIsNamedOnceAndTheTextShowsInTheDefaultFont) {
+    FileUtils::instance().setAssetsDir(dataDir());
+    FileUtils::instance().writeToolFile(dataDir() / "Empty Font.ttf", "");
+    FileUtils::instance().writeToolFile(dataDir() / "Garbage Font.ttf", std::string(4096, 'g'));
+    struct Case {
+        const char* font;
+        const char* line;
+    };
+    const std::string dir = dataDir().string();
+    const Case cases[] = {
+        {"Empty Font", "is damaged"},
+        {"Garbage Font", "is damaged"},
+        {"Absent Font", "is not among the assets"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font);
+        log().errorLines.clear();
+        for (int twice = 0; twice < 2; ++twice) {
+            EXPECT_FALSE(rasterizeText("Sniffle", c.font, 30, {}, TextAlignment::Left).empty());
+        }
+        ASSERT_EQ(log().errorLines.size(), 1u);
+        EXPECT_NE(log().errorLines[0].find(std::string(c.font) + ".ttf"), std::string::npos) << log().errorLines[0];
+        EXPECT_NE(log().errorLines[0].find(c.line), std::string::npos) << log().errorLines[0];
+    }
 }
 
 }  // namespace
