@@ -2,6 +2,7 @@
 
 #include "Classes/Globals.hpp"
 #include "Classes/SplashActivity.hpp"
+#include "Classes/SoundSwitch.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/base/NotificationCenter.hpp"
 #include "engine/render/Renderer.hpp"
@@ -57,5 +58,5 @@ void AppDelegate::applicationWillEnterForeground() {
     Director::instance().startAnimation();
     audio().resumeBackgroundMusic();
     audio().resumeAllEffects();
-    audio().setEffectsVolume(sound_On_Off == 1 ? 1.0f : 0.0f);
+    applySoundVolumes(SoundPlace::Foreground);
 }

@@ -9,6 +9,7 @@
 #include "Classes/ZibNavigation.hpp"
 #include "Classes/ZibString.hpp"
 #include "Classes/demoClass.hpp"
+#include "Classes/SoundSwitch.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/scene/Director.hpp"
@@ -148,13 +149,7 @@ bool HelloWorld::init() {
     miniGamesButton->setScale(k);
 
     logDebug("end");
-    if (sound_On_Off == 1) {
-        audio().setBackgroundMusicVolume(0.5f);
-        audio().setEffectsVolume(1.0f);
-    } else {
-        audio().setBackgroundMusicVolume(0);
-        audio().setEffectsVolume(0);
-    }
+    applySoundVolumes(SoundPlace::MainMenu);
     return true;
 }
 
@@ -302,8 +297,7 @@ void HelloWorld::openPopup() {
         soundItem->setScale(0, H / 1024);
         soundItem->runAction(growIn());
         showSoundState();
-        audio().setBackgroundMusicVolume(sound_On_Off == 1 ? 0.5f : 0.0f);
-        audio().setEffectsVolume(sound_On_Off == 1 ? 1.0f : 0.0f);
+        applySoundVolumes(SoundPlace::MainMenu);
     } else {
         const struct {
             const char* file;
@@ -327,9 +321,7 @@ void HelloWorld::openPopup() {
 }
 
 void HelloWorld::feedback(MenuItem* item, void (HelloWorld::*followUp)()) {
-    item->runAction(ZibSequence::applySequence({TintTo::create(0.2, 50, 50, 50), TintTo::create(0.2, 255, 255, 255), nullptr}));
-    item->runAction(ZibSequence::applySequence({ZibScaleTo::applyScale(0.2f, times(k, 0.7)), ZibScaleTo::applyScale(0.2f, k),
-                                                CallFunc::create([this, followUp] { (this->*followUp)(); }), nullptr}));
+    ZibPressFeedback::applyPress(item, 50, times(k, 0.7), k, [this, followUp] { (this->*followUp)(); });
 }
 
 void HelloWorld::soundAction(MenuItem* sender) {
@@ -338,17 +330,9 @@ void HelloWorld::soundAction(MenuItem* sender) {
 }
 
 void HelloWorld::onsound() {
-    if (sound_On_Off != 0) {
-        sound_On_Off = 0;
-        showSoundState();
-        audio().setBackgroundMusicVolume(0);
-        audio().setEffectsVolume(0);
-    } else {
-        sound_On_Off = 1;
-        showSoundState();
-        audio().setBackgroundMusicVolume(1.0f);
-        audio().setEffectsVolume(1.0f);
-    }
+    sound_On_Off = sound_On_Off != 0 ? 0 : 1;
+    showSoundState();
+    applySoundVolumes(SoundPlace::MainMenuSwitchedOn);
 }
 
 void HelloWorld::minigameAction(MenuItem* item, const char* first, const char* second, void (HelloWorld::*followUp)()) {

@@ -10,6 +10,7 @@
 #include "Classes/ZibImage.hpp"
 #include "Classes/ZibNavigation.hpp"
 #include "Classes/demoClass.hpp"
+#include "Classes/SoundSwitch.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/render/RenderTexture.hpp"
@@ -57,8 +58,7 @@ void StoryScene::applySoundState() {
     const char* picture = sound_On_Off == 1 ? "setting_soundon.png" : "setting_soundoff.png";
     ZibImage::imageChange(soundItem->normalImage(), picture);
     ZibImage::imageChange(soundItem->selectedImage(), picture);
-    audio().setBackgroundMusicVolume(sound_On_Off == 1 ? 0.2f : 0.0f);
-    audio().setEffectsVolume(sound_On_Off == 1 ? 1.0f : 0.0f);
+    applySoundVolumes(SoundPlace::Story);
 }
 
 void StoryScene::finishStory() {
@@ -70,9 +70,8 @@ void StoryScene::finishStory() {
 }
 
 void StoryScene::pressFeedback(MenuItem* item) {
-    item->runAction(ZibSequence::applySequence({TintTo::create(0.2, 100, 100, 100), TintTo::create(0.2, 255, 255, 255), nullptr}));
     const float m = ArtCanvas::mean();
-    item->runAction(ZibSequence::applySequence({ZibScaleTo::applyScale(0.2f, m * 0.8f), ZibScaleTo::applyScale(0.2f, m), nullptr}));
+    ZibPressFeedback::applyPress(item, 100, m * 0.8f, m);
 }
 
 void StoryScene::Settings(MenuItem* item) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <initializer_list>
 
 #include "engine/actions/CompositeActions.hpp"
@@ -82,6 +84,18 @@ struct ZibFadeIn {
 };
 struct ZibFadeOut {
     static ZibAction applyFadeOut(float d) { return eng::FadeOut::create(d); }
+};
+
+/// How a pressed button answers, in every scene: it darkens to the grey `shade` and back (0.2 s
+/// each) while it shrinks to the scale `pressed` and grows back to `rest` (0.2 s each); `then`, if
+/// given, runs once it is back.
+struct ZibPressFeedback {
+    static void applyPress(eng::Node* item, std::uint8_t shade, float pressed, float rest, std::function<void()> then = {}) {
+        item->runAction(ZibSequence::applySequence(
+            {eng::TintTo::create(0.2, shade, shade, shade), eng::TintTo::create(0.2, 255, 255, 255), nullptr}));
+        item->runAction(ZibSequence::applySequence({ZibScaleTo::applyScale(0.2f, pressed), ZibScaleTo::applyScale(0.2f, rest),
+                                                    then ? eng::CallFunc::create(std::move(then)) : nullptr, nullptr}));
+    }
 };
 
 /// A node's methods on the scheduler: every interval (0: every frame), once after a delay, or stopped.
