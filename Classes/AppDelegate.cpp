@@ -1,8 +1,8 @@
 #include "Classes/AppDelegate.hpp"
 
 #include "Classes/Globals.hpp"
-#include "Classes/SplashActivity.hpp"
 #include "Classes/SoundSwitch.hpp"
+#include "Classes/SplashActivity.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/base/NotificationCenter.hpp"
 #include "engine/render/Renderer.hpp"
@@ -15,7 +15,9 @@ namespace {
 AppDelegate* g_application = nullptr;
 }
 
-AppDelegate* AppDelegate::shared() { return g_application; }
+AppDelegate* AppDelegate::shared() {
+    return g_application;
+}
 
 void AppDelegate::surfaceCreated(int width, int height) {
     Director& director = Director::instance();

@@ -5,9 +5,13 @@
 
 using namespace eng;
 
-float ArtCanvas::W() { return Director::instance().winSize().width / 768; }
+float ArtCanvas::W() {
+    return Director::instance().winSize().width / 768;
+}
 
-float ArtCanvas::H() { return Director::instance().winSize().height / 1024; }
+float ArtCanvas::H() {
+    return Director::instance().winSize().height / 1024;
+}
 
 Sprite* ArtCanvas::addSprite(Node* parent, const std::string& file, Vec2 position, int z) {
     Sprite* sprite = ZibImage::imageAdd(parent, file, position.x, position.y);

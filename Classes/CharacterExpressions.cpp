@@ -47,7 +47,8 @@ Vec2 CharacterRig::restPlus(Part part, float dx, float dy) const {
     return rest_[part] + Vec2{ArtCanvas::W() * dx, ArtCanvas::H() * dy};
 }
 
-Ptr<FiniteTimeAction> CharacterRig::frames(const char* pattern, const std::vector<int>& numbers, float delay) const {
+Ptr<FiniteTimeAction> CharacterRig::frames(const char* pattern, const std::vector<int>& numbers,
+                                           float delay) const {
     Ptr<ZibArray> names = ZibArray::create();
     for (int n : numbers) {
         ZibArray::setObject(names.get(), ZibString::stringWithFormat(pattern, character_, n));
@@ -80,15 +81,16 @@ void CharacterRig::earsBy(float dy, float time) {
     }
 }
 
-void CharacterRig::lipsShow(Flip flip, float scale, float dy, const std::vector<int>& numbers, float delay, float jumpHeight,
-                            int jumps) {
+void CharacterRig::lipsShow(Flip flip, float scale, float dy, const std::vector<int>& numbers, float delay,
+                            float jumpHeight, int jumps) {
     if (flip != Flip::Unchanged) {
         lips->setFlipX(flip == Flip::On);
     }
     lips->setScale(scale);
     lips->setPosition(restPlus(Lips, 0, dy));
     lips->runAction(frames("Char%d_Lips%d.png", numbers, delay));
-    lips->runAction(ZibJumpTo::applyJump(0.3f, rest_[Lips].x, rest_[Lips].y, ArtCanvas::H() * jumpHeight, jumps));
+    lips->runAction(
+        ZibJumpTo::applyJump(0.3f, rest_[Lips].x, rest_[Lips].y, ArtCanvas::H() * jumpHeight, jumps));
 }
 
 void CharacterRig::noseTo(float dy, bool move) {
@@ -100,7 +102,8 @@ void CharacterRig::noseTo(float dy, bool move) {
     }
 }
 
-void CharacterRig::eyelidsShow(std::optional<float> dy, const std::vector<int>& left, const std::vector<int>& right, float delay) {
+void CharacterRig::eyelidsShow(std::optional<float> dy, const std::vector<int>& left,
+                               const std::vector<int>& right, float delay) {
     if (dy) {
         eyelidL->setPosition(restPlus(EyelidL, 0, *dy));
         eyelidR->setPosition(restPlus(EyelidR, 0, *dy));
@@ -141,19 +144,25 @@ void CharacterRig::normalExpression() {
     eyeballsMoveToRest(0.2f);
 }
 
-void CharacterRig::rightEyeCloseExpression() { eyeCloseExpression(Side::Right); }
-void CharacterRig::leftEyeCloseExpression() { eyeCloseExpression(Side::Left); }
+void CharacterRig::rightEyeCloseExpression() {
+    eyeCloseExpression(Side::Right);
+}
+void CharacterRig::leftEyeCloseExpression() {
+    eyeCloseExpression(Side::Left);
+}
 
 void CharacterRig::eyeCloseExpression(Side closing) {
     const bool right = closing == Side::Right;
     normalState = 0;
-    squash(0.1f, false, right ? Vec2{1, 0.98f} : Vec2{1, 0.95f}, right ? Vec2{0.8f, 0.78f} : Vec2{0.8f, 0.75f});
+    squash(0.1f, false, right ? Vec2{1, 0.98f} : Vec2{1, 0.95f},
+           right ? Vec2{0.8f, 0.78f} : Vec2{0.8f, 0.75f});
     hairBy(-2, 0.1f);
     earsBy(-10, 0.2f);
     lipsShow(right ? Flip::On : Flip::Off, ArtCanvas::mean() * 0.8f, -10, {12}, 0.1f, 5, 2);
     noseTo(-10, true);
     // The closing eye's white shrinks to half.
-    whitesTo(right ? ArtCanvas::mean() * 0.5f : ArtCanvas::mean(), right ? ArtCanvas::mean() : ArtCanvas::mean() * 0.5f);
+    whitesTo(right ? ArtCanvas::mean() * 0.5f : ArtCanvas::mean(),
+             right ? ArtCanvas::mean() : ArtCanvas::mean() * 0.5f);
     eyelidsShow(0.0f, right ? range(13, 15) : range(5, 1), right ? range(5, 1) : range(13, 15), 0.01f);
     eyeballsScale(1, 1);
     eyeballsMoveToRest(0.2f);
@@ -174,7 +183,8 @@ void CharacterRig::confusedExpression() {
     // The roll: five steps of 0.2 s each around the rest position.
     const Vec2 left[5] = {{-13, -15}, {-17, -16}, {-13, -18}, {16, -16}, {-17, -1}};
     const Vec2 right[5] = {{-11, -18}, {-17, -16}, {-13, -18}, {16, -16}, {-17, -1}};
-    for (auto [eyeball, part, path] : {std::tuple{eyeballL, EyeballL, left}, std::tuple{eyeballR, EyeballR, right}}) {
+    for (auto [eyeball, part, path] :
+         {std::tuple{eyeballL, EyeballL, left}, std::tuple{eyeballR, EyeballR, right}}) {
         std::vector<ZibAction> steps;
         for (int i = 0; i < 5; ++i) {
             const Vec2 to = restPlus(part, path[i].x, path[i].y);
@@ -319,10 +329,12 @@ void CharacterRig::RandomExpression() {
     const unsigned r = randomU32() % 11;
     using Method = void (CharacterRig::*)();
     static constexpr Method kTable[11] = {
-        &CharacterRig::happyExpression,       &CharacterRig::normalExpression,       &CharacterRig::sadExpression,
-        &CharacterRig::tiredExpression,       &CharacterRig::hitExpression,          &CharacterRig::leftEyeExpression,
-        &CharacterRig::rightEyeExpression,    &CharacterRig::blinkingEyeExpression,  &CharacterRig::confusedExpression,
-        &CharacterRig::leftEyeCloseExpression, &CharacterRig::rightEyeCloseExpression};
+        &CharacterRig::happyExpression,        &CharacterRig::normalExpression,
+        &CharacterRig::sadExpression,          &CharacterRig::tiredExpression,
+        &CharacterRig::hitExpression,          &CharacterRig::leftEyeExpression,
+        &CharacterRig::rightEyeExpression,     &CharacterRig::blinkingEyeExpression,
+        &CharacterRig::confusedExpression,     &CharacterRig::leftEyeCloseExpression,
+        &CharacterRig::rightEyeCloseExpression};
     (this->*kTable[r])();
     if (r == 1 || !clock_) {
         return;
@@ -347,13 +359,16 @@ void CharacterRig::stopExpressionTimer() {
     }
 }
 
-bool CharacterRig::isExpressionTimerRunning() const { return clock_ && clock_->isScheduled(Node::sel(&Clock::random)); }
+bool CharacterRig::isExpressionTimerRunning() const {
+    return clock_ && clock_->isScheduled(Node::sel(&Clock::random));
+}
 
 // --- gaze -------------------------------------------------------------------------------------------------
 
 void CharacterRig::gazeBegin(Vec2 t) {
     if (scene_ == Scene::Treatment) {
-        for (Node* n : {static_cast<Node*>(eyeballL), static_cast<Node*>(eyeballR), static_cast<Node*>(hair), static_cast<Node*>(lips)}) {
+        for (Node* n : {static_cast<Node*>(eyeballL), static_cast<Node*>(eyeballR), static_cast<Node*>(hair),
+                        static_cast<Node*>(lips)}) {
             n->stopAllActions();
         }
     }
@@ -385,8 +400,8 @@ void CharacterRig::gazeEnd() {
     }
     const float base = scene_ == Scene::Treatment ? 0.8f : scene_ == Scene::Ambulance ? 0.4f : 1.0f;
     auto hold = [base] {
-        return ZibRepeatForever::applyRepeatForever(
-            ZibSequence::applySequence({ZibScaleTo::applyScale(1, base), ZibScaleTo::applyScale(1, base), nullptr}));
+        return ZibRepeatForever::applyRepeatForever(ZibSequence::applySequence(
+            {ZibScaleTo::applyScale(1, base), ZibScaleTo::applyScale(1, base), nullptr}));
     };
     headLayer->runAction(hold());
     if (scene_ == Scene::Treatment) {
@@ -401,8 +416,12 @@ void CharacterRig::gazeEnd() {
 void CharacterRig::closeEyes() {
     eyelidL->stopAllActions();
     eyelidR->stopAllActions();
-    ZibImage::imageChange(eyelidL, ZibString::fetchstring(ZibString::stringWithFormat("Char%d_EyeClose10_L.png", character_).get()));
-    ZibImage::imageChange(eyelidR, ZibString::fetchstring(ZibString::stringWithFormat("Char%d_EyeClose10_R.png", character_).get()));
+    ZibImage::imageChange(
+        eyelidL,
+        ZibString::fetchstring(ZibString::stringWithFormat("Char%d_EyeClose10_L.png", character_).get()));
+    ZibImage::imageChange(
+        eyelidR,
+        ZibString::fetchstring(ZibString::stringWithFormat("Char%d_EyeClose10_R.png", character_).get()));
 }
 
 void CharacterRig::attachClock(Node* sceneLayer) {

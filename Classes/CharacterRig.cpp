@@ -15,10 +15,30 @@ struct Point {
 
 // Rest positions in the feeding scene (design coordinates), by part, for characters 2 and 3.
 constexpr Point kFeedingRest[2][CharacterRig::kParts] = {
-    {{232, 640}, {502, 640}, {370, 677}, {371, 713}, {301, 640}, {443, 640}, {303, 640}, {437, 640}, {303, 646},
-     {439, 646}, {378, 571}, {380, 590}},
-    {{232, 650}, {502, 650}, {370, 682}, {365, 810}, {301, 650}, {443, 650}, {303, 650}, {437, 650}, {303, 656},
-     {439, 656}, {378, 571}, {380, 590}},
+    {{232, 640},
+     {502, 640},
+     {370, 677},
+     {371, 713},
+     {301, 640},
+     {443, 640},
+     {303, 640},
+     {437, 640},
+     {303, 646},
+     {439, 646},
+     {378, 571},
+     {380, 590}},
+    {{232, 650},
+     {502, 650},
+     {370, 682},
+     {365, 810},
+     {301, 650},
+     {443, 650},
+     {303, 650},
+     {437, 650},
+     {303, 656},
+     {439, 656},
+     {378, 571},
+     {380, 590}},
 };
 
 struct Placement {
@@ -28,9 +48,9 @@ struct Placement {
 };
 // Body and toy by scene, for characters 2 and 3.
 constexpr Placement kBodies[3][2] = {
-    {{{405, 300}, false, {}}, {{360, 295}, true, {371, 300}}},      // feeding
+    {{{405, 300}, false, {}}, {{360, 295}, true, {371, 300}}},         // feeding
     {{{405, 274}, true, {405, 274}}, {{360, 295}, true, {359, 292}}},  // treatment
-    {{{405, 300}, false, {}}, {{360, 295}, false, {}}},             // ambulance: the toy is never placed
+    {{{405, 300}, false, {}}, {{360, 295}, false, {}}},                // ambulance: the toy is never placed
 };
 
 struct LayerSetup {
@@ -47,7 +67,8 @@ void CharacterRig::createLayers(Node* parent) {
     for (int i = 0; i < 3; ++i) {
         Layer* layer = ZibLayer::layerAdd(parent);
         if (scene_ == Scene::Ambulance) {
-            layer->setPosition(i == 0 ? Vec2{W * 308, H * -50} : Vec2{W * (character_ == 2 ? 325.0f : 310.0f), H * -35});
+            layer->setPosition(i == 0 ? Vec2{W * 308, H * -50}
+                                      : Vec2{W * (character_ == 2 ? 325.0f : 310.0f), H * -35});
         }
         layer->setScale(setup.base);
         layer->runAction(ZibRepeatForever::applyRepeatForever(ZibSequence::applySequence(
@@ -62,7 +83,9 @@ void CharacterRig::createCharacterMethod(Node* sceneLayer) {
         return ArtCanvas::addSprite(parent, file, {kPlaceholder, kPlaceholder}, z);
     };
     const int n = character_;
-    auto name = [n](const char* format) { return std::string(ZibString::fetchstring(ZibString::stringWithFormat(format, n).get())); };
+    auto name = [n](const char* format) {
+        return std::string(ZibString::fetchstring(ZibString::stringWithFormat(format, n).get()));
+    };
     const char* bodies[3] = {"character%d_body.png", "char%d_sleeping_body.png", "main_character%d.png"};
     body = add(bodyLayer, name(bodies[static_cast<int>(scene_)]));
     earL = add(headLayer, name("character%d_left_ear1.png"));
@@ -86,7 +109,8 @@ void CharacterRig::createCharacterMethod(Node* sceneLayer) {
     } else if (scene_ == Scene::Treatment) {
         toy = add(headLayer, name("char%d_sleeping_toy.png"));
     }
-    Sprite* parts[kParts] = {earL, earR, face, hair, eyeWhiteL, eyeWhiteR, eyeballL, eyeballR, eyelidL, eyelidR, lips, nose};
+    Sprite* parts[kParts] = {earL,     earR,     face,    hair,    eyeWhiteL, eyeWhiteR,
+                             eyeballL, eyeballR, eyelidL, eyelidR, lips,      nose};
     std::copy(std::begin(parts), std::end(parts), parts_);
 }
 

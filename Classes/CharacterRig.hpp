@@ -14,7 +14,21 @@ class CharacterRig {
 public:
     enum class Scene { Feeding, Treatment, Ambulance };
     /// Where the rest positions live: one per part.
-    enum Part { EarL, EarR, Face, Hair, EyeWhiteL, EyeWhiteR, EyeballL, EyeballR, EyelidL, EyelidR, Lips, Nose, kParts };
+    enum Part {
+        EarL,
+        EarR,
+        Face,
+        Hair,
+        EyeWhiteL,
+        EyeWhiteR,
+        EyeballL,
+        EyeballR,
+        EyelidL,
+        EyelidR,
+        Lips,
+        Nose,
+        kParts
+    };
 
     CharacterRig(Scene scene, int character) : scene_(scene), character_(character) {}
 
@@ -95,9 +109,11 @@ private:
     void squash(float time, bool backOut, eng::Vec2 feeding, eng::Vec2 treatment);
     void hairBy(float dy, float time);
     void earsBy(float dy, float time);
-    void lipsShow(Flip flip, float scale, float dy, const std::vector<int>& frames, float delay, float jumpHeight, int jumps);
+    void lipsShow(Flip flip, float scale, float dy, const std::vector<int>& frames, float delay,
+                  float jumpHeight, int jumps);
     void noseTo(float dy, bool move);
-    void eyelidsShow(std::optional<float> dy, const std::vector<int>& left, const std::vector<int>& right, float delay);
+    void eyelidsShow(std::optional<float> dy, const std::vector<int>& left, const std::vector<int>& right,
+                     float delay);
     /// Eye whites scale to these over 0.1 s and are set at rest.
     void whitesTo(float left, float right);
     enum class Side { Left, Right };
@@ -105,7 +121,8 @@ private:
     void eyeballsScale(float a, float b);
     void eyeballsMoveToRest(float time);
     void eyeVariant(Side looking);
-    eng::Ptr<eng::FiniteTimeAction> frames(const char* pattern, const std::vector<int>& numbers, float delay) const;
+    eng::Ptr<eng::FiniteTimeAction> frames(const char* pattern, const std::vector<int>& numbers,
+                                           float delay) const;
 
     Scene scene_;
     int character_;

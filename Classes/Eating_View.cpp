@@ -12,7 +12,9 @@
 
 using namespace eng;
 
-Ptr<Scene> Eating_View::scene() { return sceneWith<Eating_View>(); }
+Ptr<Scene> Eating_View::scene() {
+    return sceneWith<Eating_View>();
+}
 
 bool Eating_View::init() {
     W = ArtCanvas::W();
@@ -171,7 +173,8 @@ void Eating_View::dragSpoon() {
         food->setScale(mean);
         const Vec2 content = bowlContent->position();
         bowlContent->runAction(ZibMoveTo::applyMove(0.3f, content.x, content.y - H * 0.1f));
-        bowlContent->runAction(ZibScaleTo::applyScale(0.3f, bowlContent->scaleX() - 0.01f * W, bowlContent->scaleY()));
+        bowlContent->runAction(
+            ZibScaleTo::applyScale(0.3f, bowlContent->scaleX() - 0.01f * W, bowlContent->scaleY()));
         food->setPosition(tip);
     } else if (foodOnSpoon >= 1) {
         food->setPosition(tip);
@@ -183,7 +186,8 @@ void Eating_View::dragSpoon() {
             food->runAction(ZibRotateTo::applyRotate(0.2f, -5));
             food->runAction(ZibSequence::applySequence({
                 ZibDelayTime::applyDelayTime(0.2f),
-                Spawn::create({ZibScaleTo::applyScale(0.5f, 0), ZibMoveTo::applyMove(0.5f, tip.x, tip.y - H * 5)}),
+                Spawn::create(
+                    {ZibScaleTo::applyScale(0.5f, 0), ZibMoveTo::applyMove(0.5f, tip.x, tip.y - H * 5)}),
                 nullptr,
             }));
             food->setPosition(at(390, 560));
@@ -250,13 +254,16 @@ void Eating_View::foodEatingComplete(float) {
     spoonTip->setPosition(offWindow());
 }
 
-void Eating_View::happyExpression(float) { rig->happyExpression(); }
+void Eating_View::happyExpression(float) {
+    rig->happyExpression();
+}
 
 void Eating_View::pain() {
     step = kPainShown;
     bites = 0;
 
-    const std::string picture = ZibString::fetchstring(ZibString::stringWithFormat("c%d_pain_img.png", var_select_char).get());
+    const std::string picture =
+        ZibString::fetchstring(ZibString::stringWithFormat("c%d_pain_img.png", var_select_char).get());
     Ptr<MenuItemImage> item = MenuItemImage::create(picture, picture, this, &Eating_View::changeView);
     item->setScale(0);
     Ptr<Menu> menu = Menu::create({item});
@@ -273,7 +280,8 @@ void Eating_View::pain() {
 
     audio().playEffect("oh no i have pain in my stomach.m4a", false);
 
-    Ptr<Label> caption = Label::create("Ohh !!! \nPain in my stomach....", "Handwritten Crystal v2", 35, {}, TextAlignment::Left);
+    Ptr<Label> caption = Label::create("Ohh !!! \nPain in my stomach....", "Handwritten Crystal v2", 35, {},
+                                       TextAlignment::Left);
     caption->setColor({0, 0, 0});
     caption->setPosition(at(330, 835));
     caption->setScale(0);
@@ -287,4 +295,6 @@ void Eating_View::pain() {
     painCaption = caption.get();
 }
 
-void Eating_View::changeView(MenuItem*) { ZibNavigation::presentView(Treatment_View::scene(), Fade, 1.0f); }
+void Eating_View::changeView(MenuItem*) {
+    ZibNavigation::presentView(Treatment_View::scene(), Fade, 1.0f);
+}

@@ -13,7 +13,7 @@ extern float ScalePixels;               ///< percent of the window height the sc
 extern float Level_Timer_Value;         ///< progress step of the fruit collect game
 extern float Basket_Level_Timer_Value;  ///< the same for the basket fruit game
 extern float Shoot_Level_Timer_Value;   ///< the same for the shoot-the-fruit game
-extern float getposX;                   ///< window position of the touch that last activated a scrolling-menu item
+extern float getposX;  ///< window position of the touch that last activated a scrolling-menu item
 extern float getposY;
 
 // The drawing scene's five panel menus, so that one panel can hide the others.

@@ -32,9 +32,13 @@ std::string applicationName() {
 }
 }  // namespace
 
-Ptr<GoogleAnalytics> GoogleAnalytics::create() { return make<GoogleAnalytics>(); }
+Ptr<GoogleAnalytics> GoogleAnalytics::create() {
+    return make<GoogleAnalytics>();
+}
 
-GoogleAnalytics::GoogleAnalytics() { setTouchEnabled(true); }
+GoogleAnalytics::GoogleAnalytics() {
+    setTouchEnabled(true);
+}
 
 std::string GoogleAnalytics::hitUrl(const std::string& screenName) {
     const char* override = std::getenv("SNIFFLE_ANALYTICS_URL");
@@ -54,7 +58,9 @@ void GoogleAnalytics::call_google_analytics(const std::string& screenName) {
     request->method = HttpRequest::Method::Get;
     request->tag = "POST test1";
     request->target = this;
-    request->callback = [this](HttpClient* sender, HttpResponse* response) { onHttpRequestCompleted(sender, response); };
+    request->callback = [this](HttpClient* sender, HttpResponse* response) {
+        onHttpRequestCompleted(sender, response);
+    };
     HttpClient::instance().send(request);
 }
 

@@ -1,15 +1,15 @@
 #include "Classes/HelloWorld.hpp"
 
-#include "Classes/GoogleAnalytics.hpp"
 #include "Classes/Eating_View.hpp"
 #include "Classes/Globals.hpp"
+#include "Classes/GoogleAnalytics.hpp"
 #include "Classes/PlaceholderScenes.hpp"
+#include "Classes/SoundSwitch.hpp"
 #include "Classes/ZibActions.hpp"
 #include "Classes/ZibImage.hpp"
 #include "Classes/ZibNavigation.hpp"
 #include "Classes/ZibString.hpp"
 #include "Classes/demoClass.hpp"
-#include "Classes/SoundSwitch.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/scene/Director.hpp"
@@ -18,10 +18,14 @@ using namespace eng;
 
 namespace {
 // A factor applied in double precision to a float and narrowed back, as the layout asks.
-float times(float value, double factor) { return static_cast<float>(static_cast<double>(value) * factor); }
+float times(float value, double factor) {
+    return static_cast<float>(static_cast<double>(value) * factor);
+}
 }  // namespace
 
-Ptr<Scene> HelloWorld::scene() { return sceneWith<HelloWorld>(); }
+Ptr<Scene> HelloWorld::scene() {
+    return sceneWith<HelloWorld>();
+}
 
 Sprite* HelloWorld::addSprite(const std::string& file, float a, float b) {
     Sprite* sprite = ZibImage::imageAdd(this, file, 0, 0);
@@ -50,7 +54,8 @@ bool HelloWorld::init() {
     skyImage = addSprite("main_sky_bg.png", 384, 512);
     skyImage->setScale(W / 768, H / 1024);
     for (int i = 0; i < 2; ++i) {
-        cloudImages[i] = addSprite(ZibString::fetchstring(ZibString::stringWithFormat("cloud%d.png", i + 1).get()), 384, 512);
+        cloudImages[i] = addSprite(
+            ZibString::fetchstring(ZibString::stringWithFormat("cloud%d.png", i + 1).get()), 384, 512);
         cloudImages[i]->setScale(W / 768, H / 1024);
     }
     cloudImages[0]->setPosition(design(151, 839));
@@ -62,9 +67,7 @@ bool HelloWorld::init() {
     audio().playEffect("sniffle clinic.m4a", false);
 
     // Clouds drift left for ever; after the first round each waits off-screen for a full first move.
-    const struct {
-        float first, back, restart;
-    } drift[2] = {{10, 568, 10}, {8, 468, 8}};
+    const struct { float first, back, restart; } drift[2] = {{10, 568, 10}, {8, 468, 8}};
     const float farLeft[2] = {-200, -100};
     for (int i = 0; i < 2; ++i) {
         const float y = cloudImages[i]->position().y;
@@ -80,13 +83,16 @@ bool HelloWorld::init() {
     titleImage->runAction(ZibSequence::applySequence({ZibDelayTime::applyDelayTime(0.5f),
                                                       ZibScaleTo::applyScale(0.5f, times(k, 1.3)),
                                                       ZibScaleTo::applyScale(0.5f, k), nullptr}));
-    titleImage->runAction(ZibSequence::applySequence({ZibMoveTo::applyMove(0.5f, design(497, 928).x, design(497, 928).y),
-                                                      ZibMoveTo::applyMove(0.5f, design(387, 690).x, design(387, 690).y),
-                                                      nullptr}));
+    titleImage->runAction(ZibSequence::applySequence(
+        {ZibMoveTo::applyMove(0.5f, design(497, 928).x, design(497, 928).y),
+         ZibMoveTo::applyMove(0.5f, design(387, 690).x, design(387, 690).y), nullptr}));
 
-    const Vec2 start[2] = {{W * (-292) / 768, H * 33 * (1.0f / 1024)}, {W * 868 / 768, H * 91 * (1.0f / 1024)}};
+    const Vec2 start[2] = {{W * (-292) / 768, H * 33 * (1.0f / 1024)},
+                           {W * 868 / 768, H * 91 * (1.0f / 1024)}};
     for (int i = 0; i < 2; ++i) {
-        shadowImages[i] = addSprite(ZibString::fetchstring(ZibString::stringWithFormat("character%d_shadow.png", i + 2).get()), 497, 938);
+        shadowImages[i] = addSprite(
+            ZibString::fetchstring(ZibString::stringWithFormat("character%d_shadow.png", i + 2).get()), 497,
+            938);
         shadowImages[i]->setScale(W / 768, H / 1024);
         shadowImages[i]->setAnchorPoint({0.5f, 0});
     }
@@ -95,7 +101,8 @@ bool HelloWorld::init() {
         shadowImages[i]->setPosition(start[i]);
     }
     for (int i = 0; i < 2; ++i) {
-        characterImages[i] = addSprite(ZibString::fetchstring(ZibString::stringWithFormat("main_char%d_1.png", i + 2).get()), 497, 938);
+        characterImages[i] = addSprite(
+            ZibString::fetchstring(ZibString::stringWithFormat("main_char%d_1.png", i + 2).get()), 497, 938);
         characterImages[i]->setScale(W / 768, H / 1024);
         characterImages[i]->setAnchorPoint({0.5f, 0});
     }
@@ -120,7 +127,8 @@ bool HelloWorld::init() {
         for (int f : {1, 1, 2}) {
             ZibArray::setObject(frames.get(), ZibString::stringWithFormat("main_char%d_%d.png", i + 2, f));
         }
-        characterImages[i]->runAction(ZibRepeatForever::applyRepeatForever(ZibFrameAnimation::applyFrame(frameDelay[i], frames.get())));
+        characterImages[i]->runAction(
+            ZibRepeatForever::applyRepeatForever(ZibFrameAnimation::applyFrame(frameDelay[i], frames.get())));
     }
 
     logDebug("step5");
@@ -160,14 +168,16 @@ void HelloWorld::topButtonTapped(Sprite* button, int kind) {
     miniGamesButton->setPosition(design(696, 929));
     settingsButton->stopAllActions();
     miniGamesButton->stopAllActions();
-    settingsButton->runAction(ZibEaseBounceIn::applyEaseBounceIn(
-        ZibMoveTo::applyMove(0.5f, settingsButton->position().x - W * 250 / 768, settingsButton->position().y)));
-    miniGamesButton->runAction(ZibEaseBounceIn::applyEaseBounceIn(
-        ZibMoveTo::applyMove(0.5f, miniGamesButton->position().x + W * 250 / 768, miniGamesButton->position().y)));
+    settingsButton->runAction(ZibEaseBounceIn::applyEaseBounceIn(ZibMoveTo::applyMove(
+        0.5f, settingsButton->position().x - W * 250 / 768, settingsButton->position().y)));
+    miniGamesButton->runAction(ZibEaseBounceIn::applyEaseBounceIn(ZibMoveTo::applyMove(
+        0.5f, miniGamesButton->position().x + W * 250 / 768, miniGamesButton->position().y)));
     audio().playEffect("Button.m4a", false);
     popupKind = kind;
-    button->runAction(ZibSequence::applySequence({TintTo::create(0.2, 100, 100, 100), TintTo::create(0.2, 255, 255, 255), nullptr}));
-    button->runAction(ZibSequence::applySequence({ZibScaleTo::applyScale(0.2f, times(k, 0.8)), ZibScaleTo::applyScale(0.2f, k),
+    button->runAction(ZibSequence::applySequence(
+        {TintTo::create(0.2, 100, 100, 100), TintTo::create(0.2, 255, 255, 255), nullptr}));
+    button->runAction(ZibSequence::applySequence({ZibScaleTo::applyScale(0.2f, times(k, 0.8)),
+                                                  ZibScaleTo::applyScale(0.2f, k),
                                                   CallFunc::create([this] { openPopup(); }), nullptr}));
 }
 
@@ -175,17 +185,19 @@ void HelloWorld::tapCharacter(int i) {
     Sprite* character = characterImages[i];
     if (i == 0) {
         character->runAction(ZibJumpBy::applyJump(1.5f, 0, 0, 80, 3));
-        character->runAction(ZibSequence::applySequence({ZibRotateTo::applyRotate(0.5f, 10), ZibRotateTo::applyRotate(0.5f, -10),
+        character->runAction(ZibSequence::applySequence({ZibRotateTo::applyRotate(0.5f, 10),
+                                                         ZibRotateTo::applyRotate(0.5f, -10),
                                                          ZibRotateTo::applyRotate(0.5f, 0), nullptr}));
-        character->runAction(ZibSequence::applySequence({ZibDelayTime::applyDelayTime(0.5f),
-                                                         ZibScaleTo::applyScale(0.5f, W / 768, times(H / 1024, 1.15)),
-                                                         ZibScaleTo::applyScale(0.5f, W / 768, H / 1024), nullptr}));
+        character->runAction(ZibSequence::applySequence(
+            {ZibDelayTime::applyDelayTime(0.5f), ZibScaleTo::applyScale(0.5f, W / 768, times(H / 1024, 1.15)),
+             ZibScaleTo::applyScale(0.5f, W / 768, H / 1024), nullptr}));
     } else {
         character->runAction(ZibJumpBy::applyJump(0.5f, 0, 0, 80, 1));
-        character->runAction(ZibSequence::applySequence(
-            {ZibScaleTo::applyScale(0.15f, W / 768, times(H / 1024, 1.1)), ZibScaleTo::applyScale(0.15f, W / 768, H / 1024),
-             ZibScaleTo::applyScale(0.15f, W / 768, times(H / 1024, 1.1)), ZibScaleTo::applyScale(0.1f, W / 768, H / 1024),
-             nullptr}));
+        character->runAction(
+            ZibSequence::applySequence({ZibScaleTo::applyScale(0.15f, W / 768, times(H / 1024, 1.1)),
+                                        ZibScaleTo::applyScale(0.15f, W / 768, H / 1024),
+                                        ZibScaleTo::applyScale(0.15f, W / 768, times(H / 1024, 1.1)),
+                                        ZibScaleTo::applyScale(0.1f, W / 768, H / 1024), nullptr}));
     }
     if (tapCounts[i] > 0) {
         setTouchEnabled(false);
@@ -217,12 +229,14 @@ void HelloWorld::touchesBegan(const TouchList& touches) {
         titleBusy = 1;
         audio().playEffect("sniffle clinic.m4a", false);
         std::vector<ZibAction> bounce;
-        const std::pair<double, float> steps[] = {{0.3, 0.5f}, {1.2, 0.3f}, {0.8, 0.2f}, {1.1, 0.2f}, {0.9, 0.2f}, {1.0, 0.2f}};
+        const std::pair<double, float> steps[] = {{0.3, 0.5f}, {1.2, 0.3f}, {0.8, 0.2f},
+                                                  {1.1, 0.2f}, {0.9, 0.2f}, {1.0, 0.2f}};
         for (const auto& [factor, time] : steps) {
             bounce.push_back(ZibScaleTo::applyScale(time, factor == 1.0 ? k : times(k, factor)));
         }
         titleImage->runAction(Sequence::create(std::move(bounce)));
-        titleImage->runAction(ZibSequence::applySequence({TintTo::create(0.5, 50, 50, 50), TintTo::create(0.2, 255, 255, 255), nullptr}));
+        titleImage->runAction(ZibSequence::applySequence(
+            {TintTo::create(0.5, 50, 50, 50), TintTo::create(0.2, 255, 255, 255), nullptr}));
         scheduleOnce(&HelloWorld::titleTouch, 2.0f);
     }
 }
@@ -252,11 +266,14 @@ void HelloWorld::changeView(float) {
     ZibNavigation::presentView(Eating_View::scene(), Fade, 1.0f);
 }
 
-void HelloWorld::titleTouch(float) { titleBusy = 0; }
+void HelloWorld::titleTouch(float) {
+    titleBusy = 0;
+}
 
 // --- the popup --------------------------------------------------------------------------------------
 
-MenuItemImage* HelloWorld::addPopupItem(const std::string& file, float a, float b, void (HelloWorld::*handler)(MenuItem*)) {
+MenuItemImage* HelloWorld::addPopupItem(const std::string& file, float a, float b,
+                                        void (HelloWorld::*handler)(MenuItem*)) {
     Ptr<MenuItemImage> item = MenuItemImage::create(file, file);
     if (handler) {
         item->setTarget(this, handler);
@@ -269,7 +286,8 @@ MenuItemImage* HelloWorld::addPopupItem(const std::string& file, float a, float 
 }
 
 Ptr<FiniteTimeAction> HelloWorld::growIn() const {
-    return ZibSequence::applySequence({ZibDelayTime::applyDelayTime(0.8f), ZibScaleTo::applyScale(0.5f, times(W / 768, 1.2), H / 1024),
+    return ZibSequence::applySequence({ZibDelayTime::applyDelayTime(0.8f),
+                                       ZibScaleTo::applyScale(0.5f, times(W / 768, 1.2), H / 1024),
                                        ZibScaleTo::applyScale(0.1f, W / 768, H / 1024), nullptr});
 }
 
@@ -286,11 +304,13 @@ void HelloWorld::openPopup() {
     backdropItem->setScale(0);
     backdropItem->setOpacity(150);
     backdropItem->runAction(ZibScaleTo::applyScale(1, 1.0f));
-    backdropItem->runAction(ZibSequence::applySequence({ZibRotateBy::applyRotate(0.2f, -360), ZibRotateBy::applyRotate(0.3f, -360),
+    backdropItem->runAction(ZibSequence::applySequence({ZibRotateBy::applyRotate(0.2f, -360),
+                                                        ZibRotateBy::applyRotate(0.3f, -360),
                                                         ZibRotateBy::applyRotate(0.2f, -360), nullptr}));
     panelItem = addPopupItem("pad.png", 384, 512, nullptr);
     panelItem->setScale(0);
-    panelItem->runAction(ZibSequence::applySequence({ZibDelayTime::applyDelayTime(0.5f), ZibScaleTo::applyScale(0.4f, k * 1.5f),
+    panelItem->runAction(ZibSequence::applySequence({ZibDelayTime::applyDelayTime(0.5f),
+                                                     ZibScaleTo::applyScale(0.4f, k * 1.5f),
                                                      ZibScaleTo::applyScale(0.1f, k), nullptr}));
     if (popupKind == 0) {
         soundItem = addPopupItem("soundon.png", 385, 500, &HelloWorld::soundAction);
@@ -315,9 +335,9 @@ void HelloWorld::openPopup() {
     }
     closeItem = addPopupItem("close.png", 579, 830, &HelloWorld::closeAction);
     closeItem->setScale(0, H / 1024);
-    closeItem->runAction(ZibSequence::applySequence({ZibDelayTime::applyDelayTime(0.8f),
-                                                     ZibScaleTo::applyScale(0.5f, times(W / 768, 1.2), H / 1024),
-                                                     ZibScaleTo::applyScale(0.1f, k), nullptr}));
+    closeItem->runAction(ZibSequence::applySequence(
+        {ZibDelayTime::applyDelayTime(0.8f), ZibScaleTo::applyScale(0.5f, times(W / 768, 1.2), H / 1024),
+         ZibScaleTo::applyScale(0.1f, k), nullptr}));
 }
 
 void HelloWorld::feedback(MenuItem* item, void (HelloWorld::*followUp)()) {
@@ -335,22 +355,39 @@ void HelloWorld::onsound() {
     applySoundVolumes(SoundPlace::MainMenuSwitchedOn);
 }
 
-void HelloWorld::minigameAction(MenuItem* item, const char* first, const char* second, void (HelloWorld::*followUp)()) {
+void HelloWorld::minigameAction(MenuItem* item, const char* first, const char* second,
+                                void (HelloWorld::*followUp)()) {
     item->setEnabled(false);
     audio().playEffect(first, false);
     audio().playEffect(second, false);
     feedback(item, followUp);
 }
 
-void HelloWorld::minigame1Action(MenuItem* s) { minigameAction(s, "Button.m4a", "collect fruit.mp3", &HelloWorld::onminigame1); }
-void HelloWorld::minigame2Action(MenuItem* s) { minigameAction(s, "Button.m4a", "shoot_the_fruit.mp3", &HelloWorld::onminigame2); }
-void HelloWorld::minigame3Action(MenuItem* s) { minigameAction(s, "Button.m4a", "basket fruit.mp3", &HelloWorld::onminigame3); }
-void HelloWorld::minigame4Action(MenuItem* s) { minigameAction(s, "flappy fruit.mp3", "Button.m4a", &HelloWorld::onminigame4); }
+void HelloWorld::minigame1Action(MenuItem* s) {
+    minigameAction(s, "Button.m4a", "collect fruit.mp3", &HelloWorld::onminigame1);
+}
+void HelloWorld::minigame2Action(MenuItem* s) {
+    minigameAction(s, "Button.m4a", "shoot_the_fruit.mp3", &HelloWorld::onminigame2);
+}
+void HelloWorld::minigame3Action(MenuItem* s) {
+    minigameAction(s, "Button.m4a", "basket fruit.mp3", &HelloWorld::onminigame3);
+}
+void HelloWorld::minigame4Action(MenuItem* s) {
+    minigameAction(s, "flappy fruit.mp3", "Button.m4a", &HelloWorld::onminigame4);
+}
 
-void HelloWorld::onminigame1() { ZibNavigation::presentView(FruitCollect::scene(), Fade, 1.0f); }
-void HelloWorld::onminigame2() { ZibNavigation::presentView(GameEngineLayer::scene(), Fade, 1.0f); }
-void HelloWorld::onminigame3() { ZibNavigation::presentView(BasketFruit::scene(), Fade, 1.0f); }
-void HelloWorld::onminigame4() { ZibNavigation::presentView(FlappyFruit::scene(), Fade, 1.0f); }
+void HelloWorld::onminigame1() {
+    ZibNavigation::presentView(FruitCollect::scene(), Fade, 1.0f);
+}
+void HelloWorld::onminigame2() {
+    ZibNavigation::presentView(GameEngineLayer::scene(), Fade, 1.0f);
+}
+void HelloWorld::onminigame3() {
+    ZibNavigation::presentView(BasketFruit::scene(), Fade, 1.0f);
+}
+void HelloWorld::onminigame4() {
+    ZibNavigation::presentView(FlappyFruit::scene(), Fade, 1.0f);
+}
 
 void HelloWorld::closeAction(MenuItem* sender) {
     demoClass::ZibPromotion_ShowMoreButton();
@@ -358,7 +395,8 @@ void HelloWorld::closeAction(MenuItem* sender) {
     audio().playEffect("Button.m4a", false);
     auto shrink = [](MenuItem* item, float delay, float time) {
         if (item) {
-            item->runAction(ZibSequence::applySequence({ZibDelayTime::applyDelayTime(delay), ZibScaleTo::applyScale(time, 0), nullptr}));
+            item->runAction(ZibSequence::applySequence(
+                {ZibDelayTime::applyDelayTime(delay), ZibScaleTo::applyScale(time, 0), nullptr}));
         }
     };
     shrink(closeItem, 0, 0.5f);

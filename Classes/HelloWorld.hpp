@@ -59,11 +59,13 @@ public:
 private:
     eng::Vec2 design(float a, float b) const { return {W / 768 * a, H / 1024 * b}; }
     eng::Sprite* addSprite(const std::string& file, float a, float b);
-    eng::MenuItemImage* addPopupItem(const std::string& file, float a, float b, void (HelloWorld::*handler)(eng::MenuItem*));
+    eng::MenuItemImage* addPopupItem(const std::string& file, float a, float b,
+                                     void (HelloWorld::*handler)(eng::MenuItem*));
     void topButtonTapped(eng::Sprite* button, int kind);
     void tapCharacter(int index);
     void feedback(eng::MenuItem* item, void (HelloWorld::*followUp)());
-    void minigameAction(eng::MenuItem* item, const char* first, const char* second, void (HelloWorld::*followUp)());
+    void minigameAction(eng::MenuItem* item, const char* first, const char* second,
+                        void (HelloWorld::*followUp)());
     void showSoundState();
     eng::Ptr<eng::FiniteTimeAction> growIn() const;
 

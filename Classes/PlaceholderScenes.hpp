@@ -6,11 +6,11 @@
 // The scenes the main menu leads to. Until their own issues build them they are empty layers
 // that only carry their class names, so that the scene flow runs end to end.
 
-#define SNIFFLE_EMPTY_SCENE(Name)                                                      \
-    class Name : public eng::Layer {                                                   \
-    public:                                                                            \
-        static eng::Ptr<eng::Scene> scene() { return eng::sceneWith<Name>(); }         \
-        bool init() { return true; }                                                   \
+#define SNIFFLE_EMPTY_SCENE(Name)                                              \
+    class Name : public eng::Layer {                                           \
+    public:                                                                    \
+        static eng::Ptr<eng::Scene> scene() { return eng::sceneWith<Name>(); } \
+        bool init() { return true; }                                           \
     }
 
 SNIFFLE_EMPTY_SCENE(Treatment_View);

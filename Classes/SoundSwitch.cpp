@@ -12,10 +12,14 @@ struct Levels {
 
 Levels levelsOf(SoundPlace place) {
     switch (place) {
-        case SoundPlace::MainMenu: return {true, 0.5f};
-        case SoundPlace::MainMenuSwitchedOn: return {true, 1.0f};
-        case SoundPlace::Story: return {true, 0.2f};
-        case SoundPlace::Foreground: return {false, 0};
+        case SoundPlace::MainMenu:
+            return {true, 0.5f};
+        case SoundPlace::MainMenuSwitchedOn:
+            return {true, 1.0f};
+        case SoundPlace::Story:
+            return {true, 0.2f};
+        case SoundPlace::Foreground:
+            return {false, 0};
     }
     return {false, 0};
 }

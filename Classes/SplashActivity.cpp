@@ -8,7 +8,9 @@
 
 using namespace eng;
 
-Ptr<Scene> SplashActivity::scene() { return sceneWith<SplashActivity>(); }
+Ptr<Scene> SplashActivity::scene() {
+    return sceneWith<SplashActivity>();
+}
 
 bool SplashActivity::init() {
     setKeypadEnabled(true);
@@ -40,9 +42,13 @@ void SplashActivity::storeTouch(const TouchList& touches) {
     }
 }
 
-void SplashActivity::touchesBegan(const TouchList& touches) { storeTouch(touches); }
+void SplashActivity::touchesBegan(const TouchList& touches) {
+    storeTouch(touches);
+}
 
-void SplashActivity::touchesMoved(const TouchList& touches) { storeTouch(touches); }
+void SplashActivity::touchesMoved(const TouchList& touches) {
+    storeTouch(touches);
+}
 
 void SplashActivity::touchesEnded(const TouchList& touches) {
     storeTouch(touches);

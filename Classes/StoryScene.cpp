@@ -1,16 +1,16 @@
 #include "Classes/StoryScene.hpp"
 
 #include "Classes/ArtCanvas.hpp"
-#include "Classes/GoogleAnalytics.hpp"
 #include "Classes/Globals.hpp"
+#include "Classes/GoogleAnalytics.hpp"
 #include "Classes/HelloWorld.hpp"
 #include "Classes/MenuPanel.hpp"
 #include "Classes/PlaceholderScenes.hpp"
+#include "Classes/SoundSwitch.hpp"
 #include "Classes/ZibActions.hpp"
 #include "Classes/ZibImage.hpp"
 #include "Classes/ZibNavigation.hpp"
 #include "Classes/demoClass.hpp"
-#include "Classes/SoundSwitch.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/render/RenderTexture.hpp"
@@ -81,21 +81,26 @@ void StoryScene::Settings(MenuItem* item) {
             pressFeedback(item);
             const float m = ArtCanvas::mean();
             if (panelState == 1) {
-                homeItem->runAction(ZibSequence::applySequence({ZibScaleTo::applyScale(0.2f, m * 1.5f), ZibScaleTo::applyScale(0.1f, m), nullptr}));
-                soundItem->runAction(ZibSequence::applySequence({ZibDelayTime::applyDelayTime(0.4f), ZibScaleTo::applyScale(0.2f, m * 1.5f),
+                homeItem->runAction(ZibSequence::applySequence(
+                    {ZibScaleTo::applyScale(0.2f, m * 1.5f), ZibScaleTo::applyScale(0.1f, m), nullptr}));
+                soundItem->runAction(ZibSequence::applySequence({ZibDelayTime::applyDelayTime(0.4f),
+                                                                 ZibScaleTo::applyScale(0.2f, m * 1.5f),
                                                                  ZibScaleTo::applyScale(0.1f, m), nullptr}));
                 panelState = 2;
             } else {
-                homeItem->runAction(ZibSequence::applySequence({ZibDelayTime::applyDelayTime(0.6f), ZibScaleTo::applyScale(0.2f, m * 1.5f),
+                homeItem->runAction(ZibSequence::applySequence({ZibDelayTime::applyDelayTime(0.6f),
+                                                                ZibScaleTo::applyScale(0.2f, m * 1.5f),
                                                                 ZibScaleTo::applyScale(0.1f, 0), nullptr}));
-                soundItem->runAction(ZibSequence::applySequence({ZibDelayTime::applyDelayTime(0.4f), ZibScaleTo::applyScale(0.2f, m * 1.5f),
+                soundItem->runAction(ZibSequence::applySequence({ZibDelayTime::applyDelayTime(0.4f),
+                                                                 ZibScaleTo::applyScale(0.2f, m * 1.5f),
                                                                  ZibScaleTo::applyScale(0.1f, 0), nullptr}));
                 panelState = 1;
             }
             panel->setEnabled(false);
             // Taps during the animation are ignored until the menu is enabled again.
-            panel->runAction(ZibSequence::applySequence(
-                {ZibDelayTime::applyDelayTime(0.8f), CallFunc::create([this] { settingEnabled(); }), nullptr}));
+            panel->runAction(
+                ZibSequence::applySequence({ZibDelayTime::applyDelayTime(0.8f),
+                                            CallFunc::create([this] { settingEnabled(); }), nullptr}));
             break;
         }
         case kHome:
@@ -111,7 +116,8 @@ void StoryScene::Settings(MenuItem* item) {
             sound_On_Off = sound_On_Off == 0 ? 1 : 0;
             applySoundState();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -121,9 +127,13 @@ void StoryScene::settingEnabled() {
     }
 }
 
-void StoryScene::keyBackClicked() { Director::instance().replaceScene(HelloWorld::scene()); }
+void StoryScene::keyBackClicked() {
+    Director::instance().replaceScene(HelloWorld::scene());
+}
 
-void StoryScene::ChangeLabelSelector(Node*, const Value&) { Director::instance().replaceScene(HelloWorld::scene()); }
+void StoryScene::ChangeLabelSelector(Node*, const Value&) {
+    Director::instance().replaceScene(HelloWorld::scene());
+}
 
 void StoryScene::onExit() {
     demoClass::UnregisterChangeLabelSelector(this);
@@ -133,7 +143,8 @@ void StoryScene::onExit() {
 bool StoryScene::capturePicture(Sprite* goPaint) {
     TextureCache::instance().removeAllTextures();
     const Size win = Director::instance().winSize();
-    Ptr<RenderTexture> picture = RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
+    Ptr<RenderTexture> picture =
+        RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
     bool saved = false;
     std::string error = "no picture could be made";
     if (picture) {

@@ -52,7 +52,9 @@ struct ZibSequence {
     }
 };
 struct ZibRepeatForever {
-    static eng::Ptr<eng::Action> applyRepeatForever(const ZibAction& a) { return eng::RepeatForever::create(a); }
+    static eng::Ptr<eng::Action> applyRepeatForever(const ZibAction& a) {
+        return eng::RepeatForever::create(a);
+    }
 };
 struct ZibEaseBackOut {
     static ZibAction applyAction(const ZibAction& a) { return eng::EaseBackOut::create(a); }
@@ -61,7 +63,9 @@ struct ZibEaseBackInOut {
     static ZibAction applyAction(const ZibAction& a) { return eng::EaseBackInOut::create(a); }
 };
 struct ZibEaseElasticInOut {
-    static ZibAction applyEaseElasticInOut(const ZibAction& a, float period) { return eng::EaseElasticInOut::create(a, period); }
+    static ZibAction applyEaseElasticInOut(const ZibAction& a, float period) {
+        return eng::EaseElasticInOut::create(a, period);
+    }
 };
 /// The generic bounce wrapper: the action's timing stays linear.
 struct ZibEaseBounce {
@@ -90,11 +94,13 @@ struct ZibFadeOut {
 /// each) while it shrinks to the scale `pressed` and grows back to `rest` (0.2 s each); `then`, if
 /// given, runs once it is back.
 struct ZibPressFeedback {
-    static void applyPress(eng::Node* item, std::uint8_t shade, float pressed, float rest, std::function<void()> then = {}) {
+    static void applyPress(eng::Node* item, std::uint8_t shade, float pressed, float rest,
+                           std::function<void()> then = {}) {
+        item->runAction(ZibSequence::applySequence({eng::TintTo::create(0.2, shade, shade, shade),
+                                                    eng::TintTo::create(0.2, 255, 255, 255), nullptr}));
         item->runAction(ZibSequence::applySequence(
-            {eng::TintTo::create(0.2, shade, shade, shade), eng::TintTo::create(0.2, 255, 255, 255), nullptr}));
-        item->runAction(ZibSequence::applySequence({ZibScaleTo::applyScale(0.2f, pressed), ZibScaleTo::applyScale(0.2f, rest),
-                                                    then ? eng::CallFunc::create(std::move(then)) : nullptr, nullptr}));
+            {ZibScaleTo::applyScale(0.2f, pressed), ZibScaleTo::applyScale(0.2f, rest),
+             then ? eng::CallFunc::create(std::move(then)) : nullptr, nullptr}));
     }
 };
 

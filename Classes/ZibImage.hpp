@@ -19,7 +19,9 @@ struct ZibImage {
     static void applyScaleY(eng::Node* sprite, float s) { sprite->setScaleY(s); }
     static void applyFlipX(eng::Sprite* sprite, bool flip) { sprite->setFlipX(flip); }
     static void applyAnchorPoint(eng::Node* sprite, float ax, float ay) { sprite->setAnchorPoint({ax, ay}); }
-    static void applyAction(eng::Node* sprite, const eng::Ptr<eng::Action>& action) { sprite->runAction(action); }
+    static void applyAction(eng::Node* sprite, const eng::Ptr<eng::Action>& action) {
+        sprite->runAction(action);
+    }
 };
 
 /// The same for plain layers.
@@ -29,5 +31,7 @@ struct ZibLayer {
     static eng::Layer* layerAdd(eng::Node* parent);
     static void applyContentSize(eng::Node* layer, float w, float h) { layer->setContentSize({w, h}); }
     static void applyPosition(eng::Node* layer, float x, float y) { layer->setPosition(x, y); }
-    static void applyAction(eng::Node* layer, const eng::Ptr<eng::Action>& action) { layer->runAction(action); }
+    static void applyAction(eng::Node* layer, const eng::Ptr<eng::Action>& action) {
+        layer->runAction(action);
+    }
 };

@@ -18,15 +18,20 @@ private:
 
 struct ZibString {
     /// A new string object holding the printf-formatted text.
-    static eng::Ptr<ZibStringObject> stringWithFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
-    static const char* fetchstring(const ZibStringObject* string) { return string ? string->text().c_str() : ""; }
+    static eng::Ptr<ZibStringObject> stringWithFormat(const char* format, ...)
+        __attribute__((format(printf, 1, 2)));
+    static const char* fetchstring(const ZibStringObject* string) {
+        return string ? string->text().c_str() : "";
+    }
 };
 
 /// An ordered array of engine objects; it holds a reference to each.
 class ZibArray : public eng::Ref {
 public:
     static eng::Ptr<ZibArray> create() { return eng::make<ZibArray>(); }
-    static void setObject(ZibArray* array, const eng::Ptr<eng::Ref>& object) { array->objects_.push_back(object); }
+    static void setObject(ZibArray* array, const eng::Ptr<eng::Ref>& object) {
+        array->objects_.push_back(object);
+    }
     std::size_t count() const { return objects_.size(); }
     eng::Ref* objectAtIndex(std::size_t i) const { return objects_[i].get(); }
 

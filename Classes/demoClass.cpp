@@ -15,17 +15,26 @@
 
 using namespace eng;
 
-void demoClass::ZibPromotion_ShowMoreButton() { JavaCalls::instance().callStatic(kActivityClass, "showMore", kActivitySignature); }
-
-void demoClass::ZibPromotion_HideMoreButton() { JavaCalls::instance().callStatic(kActivityClass, "hideMore", kActivitySignature); }
-
-void demoClass::ZibPromotion_ShowHomeScreenPopup(bool show) {
-    JavaCalls::instance().callStatic(kActivityClass, show ? "mainScreenTrue" : "mainScreenFalse", kActivitySignature);
+void demoClass::ZibPromotion_ShowMoreButton() {
+    JavaCalls::instance().callStatic(kActivityClass, "showMore", kActivitySignature);
 }
 
-void demoClass::ShowFullScreenAd() { JavaCalls::instance().callStatic(kEngineActivityClass, "showInterstitialAd", "()V"); }
+void demoClass::ZibPromotion_HideMoreButton() {
+    JavaCalls::instance().callStatic(kActivityClass, "hideMore", kActivitySignature);
+}
 
-void demoClass::BackKeyHandOff() { JavaCalls::instance().callStatic(kActivityClass, "getInstance", kActivitySignature); }
+void demoClass::ZibPromotion_ShowHomeScreenPopup(bool show) {
+    JavaCalls::instance().callStatic(kActivityClass, show ? "mainScreenTrue" : "mainScreenFalse",
+                                     kActivitySignature);
+}
+
+void demoClass::ShowFullScreenAd() {
+    JavaCalls::instance().callStatic(kEngineActivityClass, "showInterstitialAd", "()V");
+}
+
+void demoClass::BackKeyHandOff() {
+    JavaCalls::instance().callStatic(kActivityClass, "getInstance", kActivitySignature);
+}
 
 void demoClass::BannerUp() {
     JavaCalls::instance().callStaticThenInstance(kActivityClass, "getAd", kActivitySignature, "adup", "()V");
@@ -37,7 +46,9 @@ void demoClass::RegisterChangeLabelSelector(Node* scene, std::function<void(Node
     bridge.add(kSelectorGroup, kChangeLabelSelector, scene, std::move(handler));
 }
 
-void demoClass::UnregisterChangeLabelSelector(Node* scene) { MessageBridge::instance().removeGroup(kSelectorGroup, scene); }
+void demoClass::UnregisterChangeLabelSelector(Node* scene) {
+    MessageBridge::instance().removeGroup(kSelectorGroup, scene);
+}
 
 int demoClass::parseDecimal(const std::string& text) {
     std::size_t i = 0;

@@ -38,7 +38,8 @@ public:
     /// registration: the next scene is built (and registers) before the old one leaves.
     static constexpr const char* kSelectorGroup = "HelloWorldSelectors";
     static constexpr const char* kChangeLabelSelector = "ChangeLabelSelector";
-    static void RegisterChangeLabelSelector(eng::Node* scene, std::function<void(eng::Node*, const eng::Value&)> handler);
+    static void RegisterChangeLabelSelector(eng::Node* scene,
+                                            std::function<void(eng::Node*, const eng::Value&)> handler);
     static void UnregisterChangeLabelSelector(eng::Node* scene);
 
     /// The native entries of the Java class AndroidJNI.

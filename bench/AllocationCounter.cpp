@@ -31,5 +31,7 @@ extern "C" void* realloc(void* p, std::size_t size) {
 }
 
 namespace bench {
-std::uint64_t allocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+std::uint64_t allocationCount() {
+    return g_allocations.load(std::memory_order_relaxed);
+}
 }  // namespace bench

@@ -52,11 +52,12 @@ int main(int argc, char** argv) {
         total += ns;
     }
     const double mean = total / static_cast<double>(frameNs.size());
-    std::printf("actions_bench: %d nodes, one repeat-forever [eased move-by, eased scale-to] each, %d frames\n",
-                nodeCount, kFrames);
+    std::printf(
+        "actions_bench: %d nodes, one repeat-forever [eased move-by, eased scale-to] each, %d frames\n",
+        nodeCount, kFrames);
     std::printf("  frame time: median %.1f us, mean %.1f us\n", median / 1000, mean / 1000);
-    std::printf("  per action per frame: median %.1f ns, mean %.1f ns (target < 100 ns)\n", median / nodeCount,
-                mean / nodeCount);
+    std::printf("  per action per frame: median %.1f ns, mean %.1f ns (target < 100 ns)\n",
+                median / nodeCount, mean / nodeCount);
     std::printf("  heap allocations in %d steady-state frames: %llu (%.2f per frame; target 0)\n", kFrames,
                 static_cast<unsigned long long>(allocations), static_cast<double>(allocations) / kFrames);
     director.reset();

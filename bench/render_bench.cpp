@@ -40,7 +40,8 @@ Pose pose(int i, int f) {
     const float homeX = static_cast<float>((i * 37) % 320);
     const float homeY = static_cast<float>((i * 91) % 480);
     const float phase = static_cast<float>(f) * 0.05f + static_cast<float>(i);
-    return {homeX + 10 * std::cos(phase), homeY + 10 * std::sin(phase), static_cast<float>((f * 3 + i) % 360)};
+    return {homeX + 10 * std::cos(phase), homeY + 10 * std::sin(phase),
+            static_cast<float>((f * 3 + i) % 360)};
 }
 
 eng::Image checker(int w, int h) {
@@ -185,10 +186,12 @@ int main() {
     double sdl[3] = {0, 0, 0};
     if (SDL_Init(SDL_INIT_VIDEO) == 0) {
         SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 640, 960, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        SDL_Renderer* sdlRenderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+        SDL_Renderer* sdlRenderer =
+            window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
         if (sdlRenderer) {
             SDL_RenderSetLogicalSize(sdlRenderer, 320, 480);
-            SDL_Texture* texture = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 32, 32);
+            SDL_Texture* texture =
+                SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 32, 32);
             SDL_UpdateTexture(texture, nullptr, sprite.rgba.data(), 32 * 4);
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             for (int k = 0; k < 3; ++k) {
@@ -206,7 +209,8 @@ int main() {
         std::printf("SDL's GLES2 renderer is not available here: %s\n", SDL_GetError());
     }
 
-    std::printf("\n%8s %14s %11s %14s %20s\n", "sprites", "ours (ms)", "draw calls", "SDL (ms)", "ours/SDL per frame");
+    std::printf("\n%8s %14s %11s %14s %20s\n", "sprites", "ours (ms)", "draw calls", "SDL (ms)",
+                "ours/SDL per frame");
     for (int k = 0; k < 3; ++k) {
         const double oursPerFrame = counts[k] * 16.7 / ours[k].frameMs;
         const double sdlPerFrame = sdl[k] > 0 ? counts[k] * 16.7 / sdl[k] : 0;

@@ -19,7 +19,9 @@ std::unique_ptr<eng::Renderer> installView(std::unique_ptr<eng::GLView> view) {
     return renderer;
 }
 
-void GameModule::surfaceCreated(int width, int height) { AppDelegate::surfaceCreated(width, height); }
+void GameModule::surfaceCreated(int width, int height) {
+    AppDelegate::surfaceCreated(width, height);
+}
 
 void GameModule::didEnterBackground() {
     if (AppDelegate* app = AppDelegate::shared()) {

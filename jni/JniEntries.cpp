@@ -1,8 +1,9 @@
 // The module's native entry points, called by the Java side.
 //
 // Java classes (package com.mooncrab.SniffleClinic):
-//   AndroidJNI            static native void ScaleMyView(String), isAdColonyAdAvailable(), AdColonyVideoShown()
-//   engine.GameLib        the engine's own glue, driven by the renderer thread of the GL view:
+//   AndroidJNI            static native void ScaleMyView(String), isAdColonyAdAvailable(),
+//   AdColonyVideoShown() engine.GameLib        the engine's own glue, driven by the renderer thread of the GL
+//   view:
 //     static native void nativeSetPaths(String assetsDir, String writableDir)
 //     static native void nativeInit(int width, int height)   the GL surface was created (again)
 //     static native void nativeRender()                      one frame
@@ -62,7 +63,8 @@ void makeView(int width, int height) {
     director.setRenderer(g_renderer.get());
 }
 
-void touch(void (eng::TouchDispatcher::*phase)(const std::vector<eng::TouchDispatcher::Point>&), int id, float x, float y) {
+void touch(void (eng::TouchDispatcher::*phase)(const std::vector<eng::TouchDispatcher::Point>&), int id,
+           float x, float y) {
     (eng::TouchDispatcher::instance().*phase)({{id, {x, y}}});
 }
 
@@ -110,9 +112,12 @@ JNIEXPORT void JNICALL GAMELIB(nativeTouchCancel)(JNIEnv*, jclass, jint id, jflo
     touch(&eng::TouchDispatcher::touchesCancelled, id, x, y);
 }
 
-JNIEXPORT void JNICALL GAMELIB(nativeKeyBack)(JNIEnv*, jclass) { eng::dispatchBackKey(); }
+JNIEXPORT void JNICALL GAMELIB(nativeKeyBack)(JNIEnv*, jclass) {
+    eng::dispatchBackKey();
+}
 
-JNIEXPORT void JNICALL GAMELIB(nativeAccelerometer)(JNIEnv*, jclass, jfloat x, jfloat y, jfloat z, jdouble t) {
+JNIEXPORT void JNICALL GAMELIB(nativeAccelerometer)(JNIEnv*, jclass, jfloat x, jfloat y, jfloat z,
+                                                    jdouble t) {
     eng::dispatchAcceleration({x, y, z, t});
 }
 
@@ -136,8 +141,12 @@ JNIEXPORT void JNICALL ANDROIDJNI(ScaleMyView)(JNIEnv* env, jclass, jstring perc
     demoClass::ScaleMyView(text(env, percent));
 }
 
-JNIEXPORT void JNICALL ANDROIDJNI(isAdColonyAdAvailable)(JNIEnv*, jclass) { demoClass::isAdColonyAdAvailable(); }
+JNIEXPORT void JNICALL ANDROIDJNI(isAdColonyAdAvailable)(JNIEnv*, jclass) {
+    demoClass::isAdColonyAdAvailable();
+}
 
-JNIEXPORT void JNICALL ANDROIDJNI(AdColonyVideoShown)(JNIEnv*, jclass) { demoClass::AdColonyVideoShown(); }
+JNIEXPORT void JNICALL ANDROIDJNI(AdColonyVideoShown)(JNIEnv*, jclass) {
+    demoClass::AdColonyVideoShown();
+}
 
 }  // extern "C"

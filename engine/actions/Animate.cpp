@@ -20,7 +20,8 @@ Ptr<Animate> Animate::create(Ptr<Animation> animation) {
     return Ptr<Animate>(new Animate(std::move(animation)));
 }
 
-Animate::Animate(Ptr<Animation> animation) : FiniteTimeAction(animation->duration()), animation_(std::move(animation)) {}
+Animate::Animate(Ptr<Animation> animation)
+    : FiniteTimeAction(animation->duration()), animation_(std::move(animation)) {}
 
 void Animate::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
@@ -37,7 +38,8 @@ void Animate::seek(double time) {
         return;
     }
     const double delay = animation_->delay();
-    const double slot = delay > 0 ? std::floor((std::max(0.0, time) + kTimeEpsilon) / delay) : static_cast<double>(count);
+    const double slot =
+        delay > 0 ? std::floor((std::max(0.0, time) + kTimeEpsilon) / delay) : static_cast<double>(count);
     show(std::min(count - 1, static_cast<std::size_t>(slot)));
 }
 

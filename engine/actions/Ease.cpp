@@ -11,14 +11,22 @@ namespace {
 // Penner's curves. Back curves use the customary overshoot 1.70158 (×1.525 for in-out).
 constexpr float kBack = 1.70158f;
 
-float linear(float t, float) { return t; }
-float in(float t, float rate) { return std::pow(t, rate); }
-float out(float t, float rate) { return std::pow(t, 1.0f / rate); }
+float linear(float t, float) {
+    return t;
+}
+float in(float t, float rate) {
+    return std::pow(t, rate);
+}
+float out(float t, float rate) {
+    return std::pow(t, 1.0f / rate);
+}
 float inOut(float t, float rate) {
     t *= 2;
     return t < 1 ? 0.5f * std::pow(t, rate) : 1.0f - 0.5f * std::pow(2.0f - t, rate);
 }
-float backIn(float t, float) { return t * t * ((kBack + 1) * t - kBack); }
+float backIn(float t, float) {
+    return t * t * ((kBack + 1) * t - kBack);
+}
 float backOut(float t, float) {
     t -= 1;
     return t * t * ((kBack + 1) * t + kBack) + 1;
@@ -76,8 +84,12 @@ float bounceTime(float t) {
     t -= 2.625f / 2.75f;
     return 7.5625f * t * t + 0.984375f;
 }
-float bounceOut(float t, float) { return bounceTime(t); }
-float bounceIn(float t, float) { return 1 - bounceTime(1 - t); }
+float bounceOut(float t, float) {
+    return bounceTime(t);
+}
+float bounceIn(float t, float) {
+    return 1 - bounceTime(1 - t);
+}
 float bounceInOut(float t, float) {
     return t < 0.5f ? (1 - bounceTime(1 - t * 2)) * 0.5f : bounceTime(t * 2 - 1) * 0.5f + 0.5f;
 }
@@ -90,7 +102,9 @@ static_assert(std::size(kCurves) == static_cast<std::size_t>(Easing::BounceInOut
 
 }  // namespace
 
-float ease(Easing curve, float t, float param) { return kCurves[static_cast<std::size_t>(curve)](t, param); }
+float ease(Easing curve, float t, float param) {
+    return kCurves[static_cast<std::size_t>(curve)](t, param);
+}
 
 Ptr<EaseAction> EaseAction::create(Ptr<FiniteTimeAction> action, Easing curve, float param) {
     if (!action) {
@@ -112,6 +126,8 @@ void EaseAction::stop() {
     FiniteTimeAction::stop();
 }
 
-void EaseAction::update(float t) { inner_->update(ease(curve_, t, param_)); }
+void EaseAction::update(float t) {
+    inner_->update(ease(curve_, t, param_));
+}
 
 }  // namespace eng

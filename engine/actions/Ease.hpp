@@ -8,10 +8,10 @@ namespace eng {
 /// overshoot in between).
 enum class Easing {
     Linear,
-    In,      ///< t^rate
-    Out,     ///< t^(1/rate)
-    InOut,   ///< In for the first half, mirrored Out for the second
-    BackIn,  ///< pulls back a little, then goes
+    In,       ///< t^rate
+    Out,      ///< t^(1/rate)
+    InOut,    ///< In for the first half, mirrored Out for the second
+    BackIn,   ///< pulls back a little, then goes
     BackOut,  ///< overshoots, then settles
     BackInOut,
     ElasticIn,
@@ -45,13 +45,19 @@ private:
 
 // Factories by name, for call sites that read like the curve they use.
 struct EaseIn {
-    static Ptr<EaseAction> create(Ptr<FiniteTimeAction> a, float rate) { return EaseAction::create(a, Easing::In, rate); }
+    static Ptr<EaseAction> create(Ptr<FiniteTimeAction> a, float rate) {
+        return EaseAction::create(a, Easing::In, rate);
+    }
 };
 struct EaseOut {
-    static Ptr<EaseAction> create(Ptr<FiniteTimeAction> a, float rate) { return EaseAction::create(a, Easing::Out, rate); }
+    static Ptr<EaseAction> create(Ptr<FiniteTimeAction> a, float rate) {
+        return EaseAction::create(a, Easing::Out, rate);
+    }
 };
 struct EaseInOut {
-    static Ptr<EaseAction> create(Ptr<FiniteTimeAction> a, float rate) { return EaseAction::create(a, Easing::InOut, rate); }
+    static Ptr<EaseAction> create(Ptr<FiniteTimeAction> a, float rate) {
+        return EaseAction::create(a, Easing::InOut, rate);
+    }
 };
 struct EaseBackIn {
     static Ptr<EaseAction> create(Ptr<FiniteTimeAction> a) { return EaseAction::create(a, Easing::BackIn); }
@@ -60,7 +66,9 @@ struct EaseBackOut {
     static Ptr<EaseAction> create(Ptr<FiniteTimeAction> a) { return EaseAction::create(a, Easing::BackOut); }
 };
 struct EaseBackInOut {
-    static Ptr<EaseAction> create(Ptr<FiniteTimeAction> a) { return EaseAction::create(a, Easing::BackInOut); }
+    static Ptr<EaseAction> create(Ptr<FiniteTimeAction> a) {
+        return EaseAction::create(a, Easing::BackInOut);
+    }
 };
 struct EaseElasticInOut {
     /// `period` 0 gives the default, 0.45.
@@ -76,10 +84,14 @@ struct EaseBounceIn {
     static Ptr<EaseAction> create(Ptr<FiniteTimeAction> a) { return EaseAction::create(a, Easing::BounceIn); }
 };
 struct EaseBounceOut {
-    static Ptr<EaseAction> create(Ptr<FiniteTimeAction> a) { return EaseAction::create(a, Easing::BounceOut); }
+    static Ptr<EaseAction> create(Ptr<FiniteTimeAction> a) {
+        return EaseAction::create(a, Easing::BounceOut);
+    }
 };
 struct EaseBounceInOut {
-    static Ptr<EaseAction> create(Ptr<FiniteTimeAction> a) { return EaseAction::create(a, Easing::BounceInOut); }
+    static Ptr<EaseAction> create(Ptr<FiniteTimeAction> a) {
+        return EaseAction::create(a, Easing::BounceInOut);
+    }
 };
 
 }  // namespace eng

@@ -16,7 +16,9 @@ Ptr<Follow> Follow::create(Node* followed, std::optional<Rect> boundary) {
 
 Follow::Follow(Node* followed, std::optional<Rect> boundary) : followed_(followed), boundary_(boundary) {}
 
-bool Follow::isDone() const { return !followed_ || !followed_->isRunning(); }
+bool Follow::isDone() const {
+    return !followed_ || !followed_->isRunning();
+}
 
 double Follow::step(double) {
     if (!target_ || !followed_) {

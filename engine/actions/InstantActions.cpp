@@ -16,11 +16,19 @@ void InstantAction::update(float) {
     }
 }
 
-void Show::perform() { target_->setVisible(true); }
-void Hide::perform() { target_->setVisible(false); }
-void Place::perform() { target_->setPosition(position_); }
+void Show::perform() {
+    target_->setVisible(true);
+}
+void Hide::perform() {
+    target_->setVisible(false);
+}
+void Place::perform() {
+    target_->setPosition(position_);
+}
 
-Ptr<CallFunc> CallFunc::create(std::function<void()> function) { return Ptr<CallFunc>(new CallFunc(std::move(function))); }
+Ptr<CallFunc> CallFunc::create(std::function<void()> function) {
+    return Ptr<CallFunc>(new CallFunc(std::move(function)));
+}
 
 void CallFunc::perform() {
     if (function_) {

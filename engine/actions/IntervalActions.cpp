@@ -6,7 +6,9 @@
 
 namespace eng {
 namespace {
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 std::uint8_t toByte(float v) {
     // Eased progress may overshoot: clamp before narrowing.
@@ -14,7 +16,9 @@ std::uint8_t toByte(float v) {
 }
 }  // namespace
 
-Ptr<MoveTo> MoveTo::create(double duration, Vec2 to) { return Ptr<MoveTo>(new MoveTo(duration, to)); }
+Ptr<MoveTo> MoveTo::create(double duration, Vec2 to) {
+    return Ptr<MoveTo>(new MoveTo(duration, to));
+}
 
 void MoveTo::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
@@ -27,7 +31,9 @@ void MoveTo::update(float t) {
     target_->setPosition(t == 1.0f ? end_ : start_ + delta_ * t);
 }
 
-Ptr<MoveBy> MoveBy::create(double duration, Vec2 delta) { return Ptr<MoveBy>(new MoveBy(duration, delta)); }
+Ptr<MoveBy> MoveBy::create(double duration, Vec2 delta) {
+    return Ptr<MoveBy>(new MoveBy(duration, delta));
+}
 
 void MoveBy::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
@@ -36,9 +42,13 @@ void MoveBy::startWithTarget(Node* target) {
     end_ = start_ + by_;
 }
 
-Ptr<ScaleTo> ScaleTo::create(double duration, float scale) { return Ptr<ScaleTo>(new ScaleTo(duration, scale, scale)); }
+Ptr<ScaleTo> ScaleTo::create(double duration, float scale) {
+    return Ptr<ScaleTo>(new ScaleTo(duration, scale, scale));
+}
 
-Ptr<ScaleTo> ScaleTo::create(double duration, float sx, float sy) { return Ptr<ScaleTo>(new ScaleTo(duration, sx, sy)); }
+Ptr<ScaleTo> ScaleTo::create(double duration, float sx, float sy) {
+    return Ptr<ScaleTo>(new ScaleTo(duration, sx, sy));
+}
 
 void ScaleTo::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
@@ -56,9 +66,13 @@ void ScaleTo::update(float t) {
     }
 }
 
-Ptr<ScaleBy> ScaleBy::create(double duration, float factor) { return Ptr<ScaleBy>(new ScaleBy(duration, factor, factor)); }
+Ptr<ScaleBy> ScaleBy::create(double duration, float factor) {
+    return Ptr<ScaleBy>(new ScaleBy(duration, factor, factor));
+}
 
-Ptr<ScaleBy> ScaleBy::create(double duration, float fx, float fy) { return Ptr<ScaleBy>(new ScaleBy(duration, fx, fy)); }
+Ptr<ScaleBy> ScaleBy::create(double duration, float fx, float fy) {
+    return Ptr<ScaleBy>(new ScaleBy(duration, fx, fy));
+}
 
 void ScaleBy::startWithTarget(Node* target) {
     endX_ = target->scaleX() * factorX_;
@@ -66,7 +80,9 @@ void ScaleBy::startWithTarget(Node* target) {
     ScaleTo::startWithTarget(target);
 }
 
-Ptr<RotateTo> RotateTo::create(double duration, float degrees) { return Ptr<RotateTo>(new RotateTo(duration, degrees)); }
+Ptr<RotateTo> RotateTo::create(double duration, float degrees) {
+    return Ptr<RotateTo>(new RotateTo(duration, degrees));
+}
 
 void RotateTo::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
@@ -81,16 +97,22 @@ void RotateTo::startWithTarget(Node* target) {
     }
 }
 
-void RotateTo::update(float t) { target_->setRotation(start_ + delta_ * t); }
+void RotateTo::update(float t) {
+    target_->setRotation(start_ + delta_ * t);
+}
 
-Ptr<RotateBy> RotateBy::create(double duration, float degrees) { return Ptr<RotateBy>(new RotateBy(duration, degrees)); }
+Ptr<RotateBy> RotateBy::create(double duration, float degrees) {
+    return Ptr<RotateBy>(new RotateBy(duration, degrees));
+}
 
 void RotateBy::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     start_ = target->rotation();
 }
 
-void RotateBy::update(float t) { target_->setRotation(start_ + by_ * t); }
+void RotateBy::update(float t) {
+    target_->setRotation(start_ + by_ * t);
+}
 
 Ptr<JumpBy> JumpBy::create(double duration, Vec2 delta, float height, int jumps) {
     return Ptr<JumpBy>(new JumpBy(duration, delta, height, jumps));
@@ -117,14 +139,18 @@ void JumpTo::startWithTarget(Node* target) {
     delta_ = end_ - start_;
 }
 
-Ptr<FadeTo> FadeTo::create(double duration, std::uint8_t opacity) { return Ptr<FadeTo>(new FadeTo(duration, opacity)); }
+Ptr<FadeTo> FadeTo::create(double duration, std::uint8_t opacity) {
+    return Ptr<FadeTo>(new FadeTo(duration, opacity));
+}
 
 void FadeTo::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     start_ = target->opacity();
 }
 
-void FadeTo::update(float t) { target_->setOpacity(toByte(lerp(start_, end_, t))); }
+void FadeTo::update(float t) {
+    target_->setOpacity(toByte(lerp(start_, end_, t)));
+}
 
 Ptr<TintTo> TintTo::create(double duration, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return Ptr<TintTo>(new TintTo(duration, {r, g, b}));
@@ -140,6 +166,8 @@ void TintTo::update(float t) {
                        toByte(lerp(start_.b, end_.b, t))});
 }
 
-Ptr<DelayTime> DelayTime::create(double duration) { return Ptr<DelayTime>(new DelayTime(duration)); }
+Ptr<DelayTime> DelayTime::create(double duration) {
+    return Ptr<DelayTime>(new DelayTime(duration));
+}
 
 }  // namespace eng

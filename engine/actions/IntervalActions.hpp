@@ -101,7 +101,8 @@ public:
     void startWithTarget(Node* target) override;
 
 private:
-    JumpTo(double duration, Vec2 to, float height, int jumps) : JumpBy(duration, {}, height, jumps), end_(to) {}
+    JumpTo(double duration, Vec2 to, float height, int jumps)
+        : JumpBy(duration, {}, height, jumps), end_(to) {}
     Vec2 end_;
 };
 

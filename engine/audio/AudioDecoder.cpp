@@ -45,8 +45,8 @@ bool convert(SwrContext* swr, const AVFrame* frame, PcmSound& out) {
     const std::size_t at = out.samples.size();
     out.samples.resize(at + static_cast<std::size_t>(room) * PcmSound::kChannels);
     auto* dst = reinterpret_cast<std::uint8_t*>(out.samples.data() + at);
-    const int made = swr_convert(swr, &dst, room, frame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr,
-                                 inSamples);
+    const int made = swr_convert(
+        swr, &dst, room, frame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr, inSamples);
     if (made < 0) {
         out.samples.resize(at);
         return false;

@@ -18,26 +18,37 @@ void recordAudio(const char* op, std::vector<std::pair<std::string, Value>> fiel
 }
 }  // namespace
 
-AudioEngine& audio() { return *installed(); }
+AudioEngine& audio() {
+    return *installed();
+}
 
 std::unique_ptr<AudioEngine> setAudioEngine(std::unique_ptr<AudioEngine> engine) {
     auto old = std::move(installed());
-    installed() = engine ? std::move(engine) : std::make_unique<RecordingAudioEngine>(std::make_unique<SilentAudioEngine>());
+    installed() = engine ? std::move(engine)
+                         : std::make_unique<RecordingAudioEngine>(std::make_unique<SilentAudioEngine>());
     return old;
 }
 
-float clampVolume(float volume) { return volume > 0 ? std::min(volume, 1.0f) : 0.0f; }
+float clampVolume(float volume) {
+    return volume > 0 ? std::min(volume, 1.0f) : 0.0f;
+}
 
 void SilentAudioEngine::playBackgroundMusic(const std::string&, bool) {
     musicPlaying_ = true;
     musicPaused_ = false;
 }
 
-void SilentAudioEngine::setBackgroundMusicVolume(float volume) { musicVolume_ = clampVolume(volume); }
+void SilentAudioEngine::setBackgroundMusicVolume(float volume) {
+    musicVolume_ = clampVolume(volume);
+}
 
-unsigned SilentAudioEngine::playEffect(const std::string&, bool) { return nextId_++; }
+unsigned SilentAudioEngine::playEffect(const std::string&, bool) {
+    return nextId_++;
+}
 
-void SilentAudioEngine::setEffectsVolume(float volume) { effectsVolume_ = clampVolume(volume); }
+void SilentAudioEngine::setEffectsVolume(float volume) {
+    effectsVolume_ = clampVolume(volume);
+}
 
 RecordingAudioEngine::RecordingAudioEngine(std::unique_ptr<AudioEngine> inner)
     : inner_(inner ? std::move(inner) : std::make_unique<SilentAudioEngine>()) {}
@@ -69,7 +80,8 @@ void RecordingAudioEngine::setBackgroundMusicVolume(float volume) {
 
 unsigned RecordingAudioEngine::playEffect(const std::string& file, bool loop) {
     const unsigned id = inner_->playEffect(file, loop);
-    recordAudio("playEffect", {{"file", Value(file)}, {"loop", Value(loop)}, {"id", Value(static_cast<std::int64_t>(id))}});
+    recordAudio("playEffect",
+                {{"file", Value(file)}, {"loop", Value(loop)}, {"id", Value(static_cast<std::int64_t>(id))}});
     return id;
 }
 

@@ -110,7 +110,8 @@ void SdlAudioEngine::decodeLoop() {
             sound->state.store(Sound::Ready, std::memory_order_release);
         } else {
             sound->state.store(Sound::Failed, std::memory_order_release);
-            problems_.push_back("audio: cannot decode \"" + std::filesystem::path(path).filename().string() + "\": " + error);
+            problems_.push_back("audio: cannot decode \"" + std::filesystem::path(path).filename().string() +
+                                "\": " + error);
         }
         idle_.notify_all();
     }
@@ -252,7 +253,8 @@ void SdlAudioEngine::mix(float* out, std::size_t frames) {
     }
     std::erase_if(voices_, [](const Voice& v) {
         const int state = v.sound->state.load(std::memory_order_acquire);
-        return state == Sound::Failed || (!v.loop && state == Sound::Ready && v.frame >= v.sound->pcm.frames());
+        return state == Sound::Failed ||
+               (!v.loop && state == Sound::Ready && v.frame >= v.sound->pcm.frames());
     });
 }
 

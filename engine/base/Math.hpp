@@ -9,7 +9,9 @@ inline constexpr float kPi = 3.14159265358979323846f;
 /// Times within this many seconds of a deadline count as having reached it, so sums of frame
 /// deltas such as 30 × (1/60) meet 0.5 s on the 30th frame despite rounding.
 inline constexpr double kTimeEpsilon = 1e-6;
-inline float degreesToRadians(float degrees) { return degrees * kPi / 180.0f; }
+inline float degreesToRadians(float degrees) {
+    return degrees * kPi / 180.0f;
+}
 
 struct Vec2 {
     float x = 0;

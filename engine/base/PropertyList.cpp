@@ -49,7 +49,8 @@ private:
     }
 
     void skipSpace() {
-        while (pos_ < xml_.size() && (xml_[pos_] == ' ' || xml_[pos_] == '\n' || xml_[pos_] == '\r' || xml_[pos_] == '\t')) {
+        while (pos_ < xml_.size() &&
+               (xml_[pos_] == ' ' || xml_[pos_] == '\n' || xml_[pos_] == '\r' || xml_[pos_] == '\t')) {
             ++pos_;
         }
     }
@@ -165,7 +166,8 @@ private:
             return container(tag, error, depth);
         }
         if (tag.selfClosing) {
-            return tag.name == "string" ? std::optional<Value>(Value("")) : fail(error, "<" + tag.name + "/> is empty");
+            return tag.name == "string" ? std::optional<Value>(Value(""))
+                                        : fail(error, "<" + tag.name + "/> is empty");
         }
         std::optional<std::string> body = content(tag.name, error);
         if (!body) {

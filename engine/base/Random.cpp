@@ -2,7 +2,9 @@
 
 namespace eng {
 
-SeededRandom::SeededRandom(std::uint64_t seed) { reseed(seed); }
+SeededRandom::SeededRandom(std::uint64_t seed) {
+    reseed(seed);
+}
 
 void SeededRandom::reseed(std::uint64_t seed) {
     // Seeding as in the PCG reference: stream from the seed, then two steps to mix it in.
@@ -38,12 +40,16 @@ std::unique_ptr<RandomSource>& installed() {
 }
 }  // namespace
 
-RandomSource& randomSource() { return *installed(); }
+RandomSource& randomSource() {
+    return *installed();
+}
 
 void setRandomSource(std::unique_ptr<RandomSource> source) {
     installed() = source ? std::move(source) : std::make_unique<SeededRandom>(1);
 }
 
-SeededRandom* seededRandom() { return dynamic_cast<SeededRandom*>(installed().get()); }
+SeededRandom* seededRandom() {
+    return dynamic_cast<SeededRandom*>(installed().get());
+}
 
 }  // namespace eng

@@ -41,8 +41,12 @@ void setRandomSource(std::unique_ptr<RandomSource> source);
 SeededRandom* seededRandom();
 
 /// One uniform 32-bit draw from the installed source.
-inline std::uint32_t randomU32() { return randomSource().next(); }
+inline std::uint32_t randomU32() {
+    return randomSource().next();
+}
 /// A draw in [0, 1): the draw divided by 2^32.
-inline double randomUnit() { return randomU32() / 4294967296.0; }
+inline double randomUnit() {
+    return randomU32() / 4294967296.0;
+}
 
 }  // namespace eng

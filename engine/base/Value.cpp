@@ -10,17 +10,23 @@ const Value::Dictionary kEmptyDictionary;
 
 bool Value::asBool(bool fallback) const {
     switch (type()) {
-        case Type::Bool: return std::get<bool>(data_);
-        case Type::Int: return std::get<std::int64_t>(data_) != 0;
-        case Type::Double: return std::get<double>(data_) != 0.0;
-        default: return fallback;
+        case Type::Bool:
+            return std::get<bool>(data_);
+        case Type::Int:
+            return std::get<std::int64_t>(data_) != 0;
+        case Type::Double:
+            return std::get<double>(data_) != 0.0;
+        default:
+            return fallback;
     }
 }
 
 std::int64_t Value::asInt(std::int64_t fallback) const {
     switch (type()) {
-        case Type::Bool: return std::get<bool>(data_) ? 1 : 0;
-        case Type::Int: return std::get<std::int64_t>(data_);
+        case Type::Bool:
+            return std::get<bool>(data_) ? 1 : 0;
+        case Type::Int:
+            return std::get<std::int64_t>(data_);
         case Type::Double: {
             const double d = std::get<double>(data_);
             // Out-of-range doubles would be undefined behaviour to convert: clamp them.
@@ -35,16 +41,21 @@ std::int64_t Value::asInt(std::int64_t fallback) const {
             }
             return static_cast<std::int64_t>(d);
         }
-        default: return fallback;
+        default:
+            return fallback;
     }
 }
 
 double Value::asDouble(double fallback) const {
     switch (type()) {
-        case Type::Bool: return std::get<bool>(data_) ? 1.0 : 0.0;
-        case Type::Int: return static_cast<double>(std::get<std::int64_t>(data_));
-        case Type::Double: return std::get<double>(data_);
-        default: return fallback;
+        case Type::Bool:
+            return std::get<bool>(data_) ? 1.0 : 0.0;
+        case Type::Int:
+            return static_cast<double>(std::get<std::int64_t>(data_));
+        case Type::Double:
+            return std::get<double>(data_);
+        default:
+            return fallback;
     }
 }
 
@@ -87,9 +98,12 @@ const Value& Value::operator[](std::size_t index) const {
 
 std::size_t Value::size() const {
     switch (type()) {
-        case Type::Array: return std::get<Array>(data_).size();
-        case Type::Dictionary: return std::get<Dictionary>(data_).size();
-        default: return 0;
+        case Type::Array:
+            return std::get<Array>(data_).size();
+        case Type::Dictionary:
+            return std::get<Dictionary>(data_).size();
+        default:
+            return 0;
     }
 }
 

@@ -10,7 +10,10 @@ namespace {
 
 void recordCall(const std::string& cls, const std::string& method, const std::string& sig, bool instance) {
     recordEvent({"java",
-                 {{"class", Value(cls)}, {"method", Value(method)}, {"sig", Value(sig)}, {"instance", Value(instance)}}});
+                 {{"class", Value(cls)},
+                  {"method", Value(method)},
+                  {"sig", Value(sig)},
+                  {"instance", Value(instance)}}});
 }
 
 JNIEnv* environment(JavaVM* vm) {
@@ -38,24 +41,47 @@ bool cleared(JNIEnv* env) {
     return false;
 }
 
-bool takesNoArguments(const std::string& sig) { return sig.size() >= 3 && sig[0] == '(' && sig[1] == ')'; }
-char returnKind(const std::string& sig) { return sig.size() > 2 ? sig[2] : 'V'; }
+bool takesNoArguments(const std::string& sig) {
+    return sig.size() >= 3 && sig[0] == '(' && sig[1] == ')';
+}
+char returnKind(const std::string& sig) {
+    return sig.size() > 2 ? sig[2] : 'V';
+}
 
 // Calls a method with no arguments by its return kind; returns the object result (a local
 // reference the caller deletes) for object methods, else null.
 jobject invoke(JNIEnv* env, jclass cls, jobject self, jmethodID id, char kind) {
     switch (kind) {
         case 'L':
-        case '[': return self ? env->CallObjectMethod(self, id) : env->CallStaticObjectMethod(cls, id);
-        case 'Z': self ? env->CallBooleanMethod(self, id) : env->CallStaticBooleanMethod(cls, id); break;
-        case 'B': self ? env->CallByteMethod(self, id) : env->CallStaticByteMethod(cls, id); break;
-        case 'C': self ? env->CallCharMethod(self, id) : env->CallStaticCharMethod(cls, id); break;
-        case 'S': self ? env->CallShortMethod(self, id) : env->CallStaticShortMethod(cls, id); break;
-        case 'I': self ? env->CallIntMethod(self, id) : env->CallStaticIntMethod(cls, id); break;
-        case 'J': self ? env->CallLongMethod(self, id) : env->CallStaticLongMethod(cls, id); break;
-        case 'F': self ? env->CallFloatMethod(self, id) : env->CallStaticFloatMethod(cls, id); break;
-        case 'D': self ? env->CallDoubleMethod(self, id) : env->CallStaticDoubleMethod(cls, id); break;
-        default: self ? env->CallVoidMethod(self, id) : env->CallStaticVoidMethod(cls, id); break;
+        case '[':
+            return self ? env->CallObjectMethod(self, id) : env->CallStaticObjectMethod(cls, id);
+        case 'Z':
+            self ? env->CallBooleanMethod(self, id) : env->CallStaticBooleanMethod(cls, id);
+            break;
+        case 'B':
+            self ? env->CallByteMethod(self, id) : env->CallStaticByteMethod(cls, id);
+            break;
+        case 'C':
+            self ? env->CallCharMethod(self, id) : env->CallStaticCharMethod(cls, id);
+            break;
+        case 'S':
+            self ? env->CallShortMethod(self, id) : env->CallStaticShortMethod(cls, id);
+            break;
+        case 'I':
+            self ? env->CallIntMethod(self, id) : env->CallStaticIntMethod(cls, id);
+            break;
+        case 'J':
+            self ? env->CallLongMethod(self, id) : env->CallStaticLongMethod(cls, id);
+            break;
+        case 'F':
+            self ? env->CallFloatMethod(self, id) : env->CallStaticFloatMethod(cls, id);
+            break;
+        case 'D':
+            self ? env->CallDoubleMethod(self, id) : env->CallStaticDoubleMethod(cls, id);
+            break;
+        default:
+            self ? env->CallVoidMethod(self, id) : env->CallStaticVoidMethod(cls, id);
+            break;
     }
     return nullptr;
 }
@@ -105,8 +131,8 @@ bool refuseArguments(const std::string& cls, const std::string& method, const st
     if (takesNoArguments(sig)) {
         return false;
     }
-    logError("java: %s.%s%s takes arguments; only calls without arguments are made", cls.c_str(), method.c_str(),
-             sig.c_str());
+    logError("java: %s.%s%s takes arguments; only calls without arguments are made", cls.c_str(),
+             method.c_str(), sig.c_str());
     return true;
 }
 }  // namespace
@@ -123,8 +149,9 @@ void JavaCalls::callStatic(const std::string& cls, const std::string& method, co
     });
 }
 
-void JavaCalls::callStaticThenInstance(const std::string& cls, const std::string& getter, const std::string& getterSig,
-                                       const std::string& method, const std::string& methodSig) {
+void JavaCalls::callStaticThenInstance(const std::string& cls, const std::string& getter,
+                                       const std::string& getterSig, const std::string& method,
+                                       const std::string& methodSig) {
     recordCall(cls, getter, getterSig, false);
     recordCall(cls, method, methodSig, true);
     if (refuseArguments(cls, getter, getterSig) || refuseArguments(cls, method, methodSig)) {

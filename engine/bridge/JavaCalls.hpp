@@ -24,8 +24,9 @@ public:
     void callStatic(const std::string& cls, const std::string& method, const std::string& sig);
     /// Calls the static getter, then the instance method on the object it returned (skipped when
     /// the getter gives null).
-    void callStaticThenInstance(const std::string& cls, const std::string& getter, const std::string& getterSig,
-                                const std::string& method, const std::string& methodSig);
+    void callStaticThenInstance(const std::string& cls, const std::string& getter,
+                                const std::string& getterSig, const std::string& method,
+                                const std::string& methodSig);
 
 private:
     JavaVM* vm_ = nullptr;

@@ -46,12 +46,24 @@ bool toValue(const json_t* json, int depthLeft, Value& out) {
             out = Value(std::move(array));
             return true;
         }
-        case JSON_STRING: out = Value(std::string(json_string_value(json), json_string_length(json))); return true;
-        case JSON_INTEGER: out = Value(static_cast<std::int64_t>(json_integer_value(json))); return true;
-        case JSON_REAL: out = Value(json_real_value(json)); return true;
-        case JSON_TRUE: out = Value(true); return true;
-        case JSON_FALSE: out = Value(false); return true;
-        case JSON_NULL: out = Value(); return true;
+        case JSON_STRING:
+            out = Value(std::string(json_string_value(json), json_string_length(json)));
+            return true;
+        case JSON_INTEGER:
+            out = Value(static_cast<std::int64_t>(json_integer_value(json)));
+            return true;
+        case JSON_REAL:
+            out = Value(json_real_value(json));
+            return true;
+        case JSON_TRUE:
+            out = Value(true);
+            return true;
+        case JSON_FALSE:
+            out = Value(false);
+            return true;
+        case JSON_NULL:
+            out = Value();
+            return true;
     }
     return false;
 }
@@ -60,7 +72,8 @@ bool toValue(const json_t* json, int depthLeft, Value& out) {
 
 std::optional<Value> parseJson(std::string_view text, JsonError* error, int maxDepth) {
     json_error_t jsonError;
-    std::unique_ptr<json_t, JsonReleaser> root(json_loadb(text.data(), text.size(), JSON_DECODE_ANY, &jsonError));
+    std::unique_ptr<json_t, JsonReleaser> root(
+        json_loadb(text.data(), text.size(), JSON_DECODE_ANY, &jsonError));
     if (!root) {
         if (error) {
             *error = JsonError{JsonError::Kind::Syntax, jsonError.line, jsonError.text};
@@ -94,12 +107,14 @@ void MessageBridge::removeGroup(std::string_view group) {
 }
 
 void MessageBridge::removeGroup(std::string_view group, const Node* target) {
-    std::erase_if(entries_, [group, target](const Entry& e) { return e.group == group && e.target.get() == target; });
+    std::erase_if(entries_,
+                  [group, target](const Entry& e) { return e.group == group && e.target.get() == target; });
 }
 
 void MessageBridge::receive(std::string_view json) {
     if (json.size() > kMaxMessageBytes) {
-        logError("bridge: a message of %zu bytes is over the %zu-byte limit; dropped", json.size(), kMaxMessageBytes);
+        logError("bridge: a message of %zu bytes is over the %zu-byte limit; dropped", json.size(),
+                 kMaxMessageBytes);
         return;
     }
     logDebug("%.*s", static_cast<int>(json.size()), json.data());

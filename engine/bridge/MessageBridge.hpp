@@ -53,8 +53,8 @@ private:
 /// Why JSON text was refused.
 struct JsonError {
     enum class Kind { Syntax, TooDeep } kind = Kind::Syntax;
-    int line = 0;       ///< of a syntax error
-    std::string text;   ///< the parser's words for a syntax error
+    int line = 0;      ///< of a syntax error
+    std::string text;  ///< the parser's words for a syntax error
 };
 
 /// Parses JSON text (any value at the top) into a Value; numbers without a fraction or exponent

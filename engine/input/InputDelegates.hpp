@@ -40,7 +40,8 @@ public:
         std::erase_if(entries_, [delegate](const Entry& e) { return e.delegate == delegate; });
     }
     bool contains(const Delegate* delegate) const {
-        return std::any_of(entries_.begin(), entries_.end(), [delegate](const Entry& e) { return e.delegate == delegate; });
+        return std::any_of(entries_.begin(), entries_.end(),
+                           [delegate](const Entry& e) { return e.delegate == delegate; });
     }
     void clear() { entries_.clear(); }
     std::size_t size() const { return entries_.size(); }

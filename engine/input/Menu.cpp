@@ -14,7 +14,8 @@ void MenuItem::activate() {
 
 // --- MenuItemImage ----------------------------------------------------------------------------------
 
-Ptr<MenuItemImage> MenuItemImage::create(std::string_view normal, std::string_view selected, std::string_view disabled) {
+Ptr<MenuItemImage> MenuItemImage::create(std::string_view normal, std::string_view selected,
+                                         std::string_view disabled) {
     Ptr<MenuItemImage> item(new MenuItemImage());
     auto add = [&](std::string_view file) -> Sprite* {
         if (file.empty()) {
@@ -209,8 +210,12 @@ void Menu::touchCancelled(Touch*) {
 }
 
 namespace {
-float scaledHeight(const Node& n) { return n.contentSize().height * n.scaleY(); }
-float scaledWidth(const Node& n) { return n.contentSize().width * n.scaleX(); }
+float scaledHeight(const Node& n) {
+    return n.contentSize().height * n.scaleY();
+}
+float scaledWidth(const Node& n) {
+    return n.contentSize().width * n.scaleX();
+}
 }  // namespace
 
 void Menu::alignItemsVertically(float padding) {

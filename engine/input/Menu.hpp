@@ -51,7 +51,8 @@ private:
 /// one (when given). Its size is the normal picture's.
 class MenuItemImage : public MenuItem {
 public:
-    static Ptr<MenuItemImage> create(std::string_view normal, std::string_view selected, std::string_view disabled = {});
+    static Ptr<MenuItemImage> create(std::string_view normal, std::string_view selected,
+                                     std::string_view disabled = {});
     template <class T>
     static Ptr<MenuItemImage> create(std::string_view normal, std::string_view selected, T* target,
                                      void (T::*method)(MenuItem*)) {

@@ -8,9 +8,15 @@
 
 namespace eng {
 
-Vec2 Touch::location() const { return Director::instance().view().viewToDesign(location_); }
-Vec2 Touch::previousLocation() const { return Director::instance().view().viewToDesign(previous_); }
-Vec2 Touch::locationIn(const Node& node) const { return node.convertToNodeSpace(location()); }
+Vec2 Touch::location() const {
+    return Director::instance().view().viewToDesign(location_);
+}
+Vec2 Touch::previousLocation() const {
+    return Director::instance().view().viewToDesign(previous_);
+}
+Vec2 Touch::locationIn(const Node& node) const {
+    return node.convertToNodeSpace(location());
+}
 
 namespace {
 // Numbers every node of the tree in drawing order (what visit() draws first gets the lowest).
@@ -36,7 +42,8 @@ TouchDispatcher& TouchDispatcher::instance() {
     return dispatcher;
 }
 
-void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, Node* node, int priority, bool swallows) {
+void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, Node* node, int priority,
+                                          bool swallows) {
     if (!delegate || isRegistered(delegate)) {
         return;
     }
@@ -133,10 +140,18 @@ void TouchDispatcher::sortTargeted() {
     });
 }
 
-void TouchDispatcher::touchesBegan(const std::vector<Point>& points) { dispatch(Phase::Began, points); }
-void TouchDispatcher::touchesMoved(const std::vector<Point>& points) { dispatch(Phase::Moved, points); }
-void TouchDispatcher::touchesEnded(const std::vector<Point>& points) { dispatch(Phase::Ended, points); }
-void TouchDispatcher::touchesCancelled(const std::vector<Point>& points) { dispatch(Phase::Cancelled, points); }
+void TouchDispatcher::touchesBegan(const std::vector<Point>& points) {
+    dispatch(Phase::Began, points);
+}
+void TouchDispatcher::touchesMoved(const std::vector<Point>& points) {
+    dispatch(Phase::Moved, points);
+}
+void TouchDispatcher::touchesEnded(const std::vector<Point>& points) {
+    dispatch(Phase::Ended, points);
+}
+void TouchDispatcher::touchesCancelled(const std::vector<Point>& points) {
+    dispatch(Phase::Cancelled, points);
+}
 
 void TouchDispatcher::dispatch(Phase phase, const std::vector<Point>& points) {
     const bool finishing = phase == Phase::Ended || phase == Phase::Cancelled;
@@ -187,9 +202,15 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<Point>& points) {
                     std::erase(targeted_[i].claimed, touch->id());
                 }
                 switch (phase) {
-                    case Phase::Moved: delegate->touchMoved(touch.get()); break;
-                    case Phase::Ended: delegate->touchEnded(touch.get()); break;
-                    default: delegate->touchCancelled(touch.get()); break;
+                    case Phase::Moved:
+                        delegate->touchMoved(touch.get());
+                        break;
+                    case Phase::Ended:
+                        delegate->touchEnded(touch.get());
+                        break;
+                    default:
+                        delegate->touchCancelled(touch.get());
+                        break;
                 }
             }
             if (claimed && targeted_[i].swallows) {
@@ -206,10 +227,18 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<Point>& points) {
             Ptr<Node> keep(standard_[i].node);
             StandardTouchDelegate* delegate = standard_[i].standard;
             switch (phase) {
-                case Phase::Began: delegate->touchesBegan(remaining); break;
-                case Phase::Moved: delegate->touchesMoved(remaining); break;
-                case Phase::Ended: delegate->touchesEnded(remaining); break;
-                case Phase::Cancelled: delegate->touchesCancelled(remaining); break;
+                case Phase::Began:
+                    delegate->touchesBegan(remaining);
+                    break;
+                case Phase::Moved:
+                    delegate->touchesMoved(remaining);
+                    break;
+                case Phase::Ended:
+                    delegate->touchesEnded(remaining);
+                    break;
+                case Phase::Cancelled:
+                    delegate->touchesCancelled(remaining);
+                    break;
             }
         }
     }

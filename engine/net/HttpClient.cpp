@@ -140,7 +140,8 @@ HttpClient::Result HttpClient::perform(const Job& job) {
     if (sink.overflowed) {
         result.body.clear();
         result.tooLong = true;
-        result.error = "the answer's body is over " + std::to_string(job.maxBodyBytes) + " bytes; the transfer was stopped";
+        result.error = "the answer's body is over " + std::to_string(job.maxBodyBytes) +
+                       " bytes; the transfer was stopped";
     } else if (rc != CURLE_OK) {
         // The library's words for the kind of failure: the same every time (the detailed buffer
         // carries timings, which would make traces differ from run to run).
@@ -160,7 +161,8 @@ void HttpClient::dispatchResponses() {
     {
         std::unique_lock lock(mutex_);
         if (waitForAnswers_) {
-            answered_.wait(lock, [this] { return results_.size() >= pending_.size() || !worker_.joinable(); });
+            answered_.wait(lock,
+                           [this] { return results_.size() >= pending_.size() || !worker_.joinable(); });
         }
         arrived.swap(results_);
     }
@@ -177,9 +179,11 @@ void HttpClient::dispatchResponses() {
         response->body = std::move(r.body);
         response->error = std::move(r.error);
         if (r.tooLong) {
-            logError("http: the answer from %s was refused: %s", response->request->url.c_str(), response->error.c_str());
+            logError("http: the answer from %s was refused: %s", response->request->url.c_str(),
+                     response->error.c_str());
         }
-        recordEvent({"http-done", {{"code", Value(static_cast<std::int64_t>(r.code))}, {"failed", Value(r.failed)}}});
+        recordEvent(
+            {"http-done", {{"code", Value(static_cast<std::int64_t>(r.code))}, {"failed", Value(r.failed)}}});
         if (response->request->callback) {
             response->request->callback(this, response.get());
         }

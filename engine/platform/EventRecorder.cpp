@@ -15,8 +15,12 @@ const Value& RecordedEvent::field(std::string_view name) const {
     return kNull;
 }
 
-void setEventRecorder(EventRecorder* recorder) { g_recorder = recorder; }
-EventRecorder* eventRecorder() { return g_recorder; }
+void setEventRecorder(EventRecorder* recorder) {
+    g_recorder = recorder;
+}
+EventRecorder* eventRecorder() {
+    return g_recorder;
+}
 
 void recordEvent(RecordedEvent event) {
     if (g_recorder) {

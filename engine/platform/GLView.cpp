@@ -16,7 +16,8 @@ void GLView::setDesignResolution(Size points, ResolutionPolicy policy) {
 }
 
 void GLView::update() {
-    if (designSize_.width <= 0 || designSize_.height <= 0 || frameSize_.width <= 0 || frameSize_.height <= 0) {
+    if (designSize_.width <= 0 || designSize_.height <= 0 || frameSize_.width <= 0 ||
+        frameSize_.height <= 0) {
         scale_ = 1;
         viewport_ = Rect{{0, 0}, frameSize_};
         return;

@@ -1,7 +1,7 @@
 #include "engine/platform/Log.hpp"
 
-#include <cstdarg>
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -37,7 +37,8 @@ std::unique_ptr<LogSink>& installed() {
 std::string format(const char* fmt, va_list args) {
     char buffer[4096];
     const int n = std::vsnprintf(buffer, sizeof buffer, fmt, args);
-    std::string line(buffer, n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1));
+    std::string line(buffer,
+                     n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1));
     while (!line.empty() && line.back() == '\n') {
         line.pop_back();
     }
@@ -60,7 +61,9 @@ std::unique_ptr<LogSink> setLogSink(std::unique_ptr<LogSink> sink) {
     return old;
 }
 
-LogSink& logSink() { return *installed(); }
+LogSink& logSink() {
+    return *installed();
+}
 
 void logDebug(const char* fmt, ...) {
     va_list args;

@@ -19,7 +19,8 @@ std::optional<Image> decodePng(std::string_view bytes, std::string* error) {
     // Refuse absurd headers before allocating for them.
     if (png.width == 0 || png.height == 0 || png.width > 16384 || png.height > 16384) {
         if (error) {
-            *error = "image size " + std::to_string(png.width) + "x" + std::to_string(png.height) + " is out of range";
+            *error = "image size " + std::to_string(png.width) + "x" + std::to_string(png.height) +
+                     " is out of range";
         }
         png_image_free(&png);
         return std::nullopt;
@@ -39,7 +40,8 @@ std::optional<Image> decodePng(std::string_view bytes, std::string* error) {
     for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
         const unsigned a = image.rgba[i + 3];
         for (int c = 0; c < 3; ++c) {
-            image.rgba[i + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((image.rgba[i + static_cast<std::size_t>(c)] * a + 127) / 255);
+            image.rgba[i + static_cast<std::size_t>(c)] =
+                static_cast<std::uint8_t>((image.rgba[i + static_cast<std::size_t>(c)] * a + 127) / 255);
         }
     }
     return image;

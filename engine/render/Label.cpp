@@ -37,15 +37,17 @@ public:
             // Said once per name, like a missing or damaged picture: the text still shows, in the
             // default font.
             if (present) {
-                logError("label: the font file %s is damaged (FreeType cannot read it); the default font is used",
-                         asset.string().c_str());
+                logError(
+                    "label: the font file %s is damaged (FreeType cannot read it); the default font is used",
+                    asset.string().c_str());
             } else {
                 logError("label: the font file %s.ttf is not among the assets; the default font is used",
                          fontName.c_str());
             }
             face = open(Label::defaultFontPath());
             if (!face) {
-                logError("label: the default font %s cannot be read either", Label::defaultFontPath().c_str());
+                logError("label: the default font %s cannot be read either",
+                         Label::defaultFontPath().c_str());
             }
         }
         byName_[fontName] = face;
@@ -85,7 +87,11 @@ std::vector<char32_t> decodeUtf8(const std::string& text) {
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n;) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+        const int extra = lead < 0x80             ? 0
+                          : (lead & 0xE0) == 0xC0 ? 1
+                          : (lead & 0xF0) == 0xE0 ? 2
+                          : (lead & 0xF8) == 0xF0 ? 3
+                                                  : -1;
         if (extra < 0 || i + static_cast<std::size_t>(extra) >= n) {
             out.push_back(0xFFFD);
             ++i;
@@ -120,7 +126,9 @@ bool isReadableFont(const std::filesystem::path& file) {
     return ok;
 }
 
-std::string Label::defaultFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
+std::string Label::defaultFontPath() {
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
 
 Image rasterizeText(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
                     TextAlignment alignment) {
@@ -143,7 +151,9 @@ Image rasterizeText(const std::string& text, const std::string& fontName, float 
         }
     }
     auto advanceOf = [&](FT_UInt glyph) {
-        return FT_Load_Glyph(face, glyph, FT_LOAD_DEFAULT) == 0 ? static_cast<int>(face->glyph->advance.x >> 6) : 0;
+        return FT_Load_Glyph(face, glyph, FT_LOAD_DEFAULT) == 0
+                   ? static_cast<int>(face->glyph->advance.x >> 6)
+                   : 0;
     };
     std::vector<int> widths;
     for (const auto& line : lines) {
@@ -160,7 +170,8 @@ Image rasterizeText(const std::string& text, const std::string& fontName, float 
     if (image.width <= 0 || image.height <= 0) {
         return Image{};
     }
-    std::vector<std::uint8_t> coverage(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0);
+    std::vector<std::uint8_t> coverage(
+        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0);
     for (std::size_t l = 0; l < lines.size(); ++l) {
         int pen = alignment == TextAlignment::Left     ? 0
                   : alignment == TextAlignment::Center ? (image.width - widths[l]) / 2
@@ -182,7 +193,9 @@ Image rasterizeText(const std::string& text, const std::string& fontName, float 
                     if (x < 0 || x >= image.width) {
                         continue;
                     }
-                    std::uint8_t& c = coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)];
+                    std::uint8_t& c =
+                        coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                                 static_cast<std::size_t>(x)];
                     c = std::max(c, bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + col]);
                 }
             }
@@ -196,14 +209,19 @@ Image rasterizeText(const std::string& text, const std::string& fontName, float 
     return image;
 }
 
-Ptr<Label> Label::create(std::string text, std::string fontName, float fontSize, Size dimensions, TextAlignment alignment) {
+Ptr<Label> Label::create(std::string text, std::string fontName, float fontSize, Size dimensions,
+                         TextAlignment alignment) {
     Ptr<Label> label(new Label(std::move(text), std::move(fontName), fontSize, dimensions, alignment));
     label->render();
     return label;
 }
 
 Label::Label(std::string text, std::string fontName, float fontSize, Size dimensions, TextAlignment alignment)
-    : text_(std::move(text)), fontName_(std::move(fontName)), fontSize_(fontSize), dimensions_(dimensions), alignment_(alignment) {}
+    : text_(std::move(text)),
+      fontName_(std::move(fontName)),
+      fontSize_(fontSize),
+      dimensions_(dimensions),
+      alignment_(alignment) {}
 
 void Label::setString(std::string text) {
     if (text == text_) {

@@ -41,7 +41,9 @@ std::uint64_t nextSeed() {
     return ++counter;
 }
 
-std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+std::uint8_t toByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
 
 }  // namespace
 
@@ -72,14 +74,15 @@ Ptr<ParticleSystem> ParticleSystem::createWithDictionary(const Value& dictionary
 
 bool ParticleSystem::load(const Value& d, std::string_view name) {
     if (d.type() != Value::Type::Dictionary) {
-        logError("particles \"%.*s\": the property list is not a dictionary", static_cast<int>(name.size()), name.data());
+        logError("particles \"%.*s\": the property list is not a dictionary", static_cast<int>(name.size()),
+                 name.data());
         return false;
     }
     auto num = [&](const char* key, float fallback) { return static_cast<float>(d[key].asDouble(fallback)); };
     auto color = [&](const char* prefix) {
         const std::string p(prefix);
-        return Color4F{num((p + "Red").c_str(), 0), num((p + "Green").c_str(), 0), num((p + "Blue").c_str(), 0),
-                       num((p + "Alpha").c_str(), 0)};
+        return Color4F{num((p + "Red").c_str(), 0), num((p + "Green").c_str(), 0),
+                       num((p + "Blue").c_str(), 0), num((p + "Alpha").c_str(), 0)};
     };
     maxParticles_ = static_cast<std::size_t>(std::clamp(num("maxParticles", 0), 0.0f, 100000.0f));
     s_.emitterType = static_cast<int>(num("emitterType", 0));
@@ -149,7 +152,8 @@ bool ParticleSystem::load(const Value& d, std::string_view name) {
             texture_ = Texture2D::create(*image, [image] { return image; });
             texture_->setFileName(textureName);
         } else {
-            logError("particles \"%.*s\": the embedded texture cannot be read", static_cast<int>(name.size()), name.data());
+            logError("particles \"%.*s\": the embedded texture cannot be read", static_cast<int>(name.size()),
+                     name.data());
         }
     }
     if (!texture_ && !textureName.empty()) {
@@ -162,7 +166,9 @@ bool ParticleSystem::load(const Value& d, std::string_view name) {
     return maxParticles_ > 0;
 }
 
-float ParticleSystem::minusOneToOne() { return static_cast<float>(random_.next() / 4294967296.0 * 2.0 - 1.0); }
+float ParticleSystem::minusOneToOne() {
+    return static_cast<float>(random_.next() / 4294967296.0 * 2.0 - 1.0);
+}
 
 void ParticleSystem::resetSystem() {
     active_ = valid_;
@@ -203,7 +209,8 @@ void ParticleSystem::emit() {
     const Color4F end = vary(s_.endColor, s_.endColorVar);
     p.color = start;
     const float life = p.timeToLive > 0 ? p.timeToLive : 1;
-    p.deltaColor = {(end.r - start.r) / life, (end.g - start.g) / life, (end.b - start.b) / life, (end.a - start.a) / life};
+    p.deltaColor = {(end.r - start.r) / life, (end.g - start.g) / life, (end.b - start.b) / life,
+                    (end.a - start.a) / life};
     p.size = std::max(0.0f, s_.startSize + s_.startSizeVar * minusOneToOne());
     if (s_.endSize >= 0) {
         p.deltaSize = (std::max(0.0f, s_.endSize + s_.endSizeVar * minusOneToOne()) - p.size) / life;
@@ -263,8 +270,8 @@ void ParticleSystem::update(float dt) {
             p.radius += p.deltaRadius * dt;
             p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
         }
-        p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt, p.color.b + p.deltaColor.b * dt,
-                   p.color.a + p.deltaColor.a * dt};
+        p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt,
+                   p.color.b + p.deltaColor.b * dt, p.color.a + p.deltaColor.a * dt};
         p.size = std::max(0.0f, p.size + p.deltaSize * dt);
         p.rotation += p.deltaRotation * dt;
         ++i;
@@ -283,15 +290,16 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& toWorld) {
         const float r = -degreesToRadians(p.rotation);
         const float cs = std::cos(r), sn = std::sin(r);
         const float a = std::clamp(p.color.a, 0.0f, 1.0f);
-        const std::uint8_t cr = toByte(p.color.r * a), cg = toByte(p.color.g * a), cb = toByte(p.color.b * a), ca = toByte(a);
+        const std::uint8_t cr = toByte(p.color.r * a), cg = toByte(p.color.g * a), cb = toByte(p.color.b * a),
+                           ca = toByte(a);
         auto corner = [&](float dx, float dy, float u, float v) {
             const Vec2 local{centre.x + dx * cs - dy * sn, centre.y + dx * sn + dy * cs};
             const Vec2 w = toWorld.apply(local);
             return Vertex{w.x, w.y, u, v, cr, cg, cb, ca};
         };
         renderer.drawQuad(texture_->name(), blend_,
-                          Quad{{corner(-half, -half, 0, 1), corner(half, -half, 1, 1), corner(-half, half, 0, 0),
-                                corner(half, half, 1, 0)}});
+                          Quad{{corner(-half, -half, 0, 1), corner(half, -half, 1, 1),
+                                corner(-half, half, 0, 0), corner(half, half, 1, 0)}});
     }
 }
 

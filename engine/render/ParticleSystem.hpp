@@ -46,8 +46,8 @@ public:
 
 private:
     struct Particle {
-        Vec2 pos;        // relative to the emitter's position at emission
-        Vec2 startPos;   // the emitter's position at emission (parent space)
+        Vec2 pos;       // relative to the emitter's position at emission
+        Vec2 startPos;  // the emitter's position at emission (parent space)
         Color4F color, deltaColor;
         float size, deltaSize, rotation, deltaRotation, timeToLive;
         // gravity mode
@@ -62,9 +62,11 @@ private:
         float startSize = 10, startSizeVar = 0, endSize = -1, endSizeVar = 0;
         float startSpin = 0, startSpinVar = 0, endSpin = 0, endSpinVar = 0;
         Vec2 sourcePosition, sourcePositionVar;
-        Color4F startColor{1, 1, 1, 1}, startColorVar{0, 0, 0, 0}, endColor{1, 1, 1, 0}, endColorVar{0, 0, 0, 0};
+        Color4F startColor{1, 1, 1, 1}, startColorVar{0, 0, 0, 0}, endColor{1, 1, 1, 0},
+            endColorVar{0, 0, 0, 0};
         Vec2 gravity;
-        float speed = 0, speedVar = 0, radialAccel = 0, radialAccelVar = 0, tangentialAccel = 0, tangentialAccelVar = 0;
+        float speed = 0, speedVar = 0, radialAccel = 0, radialAccelVar = 0, tangentialAccel = 0,
+              tangentialAccelVar = 0;
         float maxRadius = 0, maxRadiusVar = 0, minRadius = 0, rotatePerSecond = 0, rotatePerSecondVar = 0;
     };
 

@@ -35,7 +35,8 @@ void piece(const Frame& f, Texture2D* picture, Rect region, const AffineTransfor
                               corner(region.minX(), region.maxY()), corner(region.maxX(), region.maxY())}});
 }
 
-void whole(const Frame& f, Texture2D* picture, const AffineTransform& place = AffineTransform::identity(), float alpha = 1) {
+void whole(const Frame& f, Texture2D* picture, const AffineTransform& place = AffineTransform::identity(),
+           float alpha = 1) {
     piece(f, picture, Rect{{0, 0}, f.win}, place, alpha);
 }
 
@@ -46,7 +47,9 @@ AffineTransform about(const Frame& f, float sx, float sy, float degrees = 0, Vec
            AffineTransform::scaling(sx, sy) * AffineTransform::translation(-cx, -cy);
 }
 
-float easeOut(float t) { return ease(Easing::Out, t, 2.0f); }
+float easeOut(float t) {
+    return ease(Easing::Out, t, 2.0f);
+}
 
 void crossFade(const Frame& f) {
     whole(f, f.out);
@@ -107,7 +110,8 @@ void pageTurn(const Frame& f) {
     piece(f, f.out, Rect{0, 0, fold, f.win.height}, AffineTransform::identity());
     // The page's back: the strip before the fold, mirrored over it and shaded.
     const float back = std::min(fold, f.win.width * f.t) * 0.5f;
-    const AffineTransform mirror = AffineTransform::translation(2 * fold, 0) * AffineTransform::scaling(-1, 1);
+    const AffineTransform mirror =
+        AffineTransform::translation(2 * fold, 0) * AffineTransform::scaling(-1, 1);
     piece(f, f.out, Rect{fold - back, 0, back, f.win.height}, mirror, 1, 190);
 }
 
@@ -197,31 +201,60 @@ struct KindEntry {
 // Indexed by Kind.
 const KindEntry kKinds[] = {
     {"CrossFade", crossFade},
-    {"FadeTilesBottomLeft", [](const Frame& f) { fadeTiles(f, [](float x, float y) { return (x + y) / 2; }); }},
+    {"FadeTilesBottomLeft",
+     [](const Frame& f) { fadeTiles(f, [](float x, float y) { return (x + y) / 2; }); }},
     {"FadeTilesDown", [](const Frame& f) { fadeTiles(f, [](float, float y) { return 1 - y; }); }},
-    {"FadeTilesTopRight", [](const Frame& f) { fadeTiles(f, [](float x, float y) { return (2 - x - y) / 2; }); }},
+    {"FadeTilesTopRight",
+     [](const Frame& f) { fadeTiles(f, [](float x, float y) { return (2 - x - y) / 2; }); }},
     {"FadeTilesUp", [](const Frame& f) { fadeTiles(f, [](float, float y) { return y; }); }},
     {"FlipAngular", [](const Frame& f) { flip(f, true, true, false); }},
     {"FlipX", [](const Frame& f) { flip(f, true, false, false); }},
     {"FlipY", [](const Frame& f) { flip(f, false, true, false); }},
     {"JumpZoom", jumpZoom},
-    {"MoveInBottom", [](const Frame& f) { moveIn(f, {0, -f.win.height}); }},
-    {"MoveInLeft", [](const Frame& f) { moveIn(f, {-f.win.width, 0}); }},
-    {"MoveInRight", [](const Frame& f) { moveIn(f, {f.win.width, 0}); }},
-    {"MoveInTop", [](const Frame& f) { moveIn(f, {0, f.win.height}); }},
+    {"MoveInBottom",
+     [](const Frame& f) {
+         moveIn(f, {0, -f.win.height});
+     }},
+    {"MoveInLeft",
+     [](const Frame& f) {
+         moveIn(f, {-f.win.width, 0});
+     }},
+    {"MoveInRight",
+     [](const Frame& f) {
+         moveIn(f, {f.win.width, 0});
+     }},
+    {"MoveInTop",
+     [](const Frame& f) {
+         moveIn(f, {0, f.win.height});
+     }},
     {"PageTurn", pageTurn},
     {"Progress", [](const Frame& f) { whole(f, f.t < 0.5f ? f.out : f.in); }},
-    {"ProgressHorizontal", [](const Frame& f) { wipe(f, Rect{0, 0, f.win.width * f.t, f.win.height}, true); }},
+    {"ProgressHorizontal",
+     [](const Frame& f) {
+         wipe(f, Rect{0, 0, f.win.width * f.t, f.win.height}, true);
+     }},
     {"ProgressInOut", [](const Frame& f) { wipe(f, centred(f, f.t), true); }},
     {"ProgressOutIn", [](const Frame& f) { wipe(f, centred(f, 1 - f.t), false); }},
     {"ProgressRadialCCW", [](const Frame& f) { radial(f, false); }},
     {"ProgressRadialCW", [](const Frame& f) { radial(f, true); }},
-    {"ProgressVertical", [](const Frame& f) { wipe(f, Rect{0, 0, f.win.width, f.win.height * f.t}, true); }},
+    {"ProgressVertical",
+     [](const Frame& f) {
+         wipe(f, Rect{0, 0, f.win.width, f.win.height * f.t}, true);
+     }},
     {"RotoZoom", rotoZoom},
     {"ShrinkGrow", shrinkGrow},
-    {"SlideInBottom", [](const Frame& f) { slideIn(f, {0, -f.win.height}); }},
-    {"SlideInRight", [](const Frame& f) { slideIn(f, {f.win.width, 0}); }},
-    {"SlideInTop", [](const Frame& f) { slideIn(f, {0, f.win.height}); }},
+    {"SlideInBottom",
+     [](const Frame& f) {
+         slideIn(f, {0, -f.win.height});
+     }},
+    {"SlideInRight",
+     [](const Frame& f) {
+         slideIn(f, {f.win.width, 0});
+     }},
+    {"SlideInTop",
+     [](const Frame& f) {
+         slideIn(f, {0, f.win.height});
+     }},
     {"SplitCols", [](const Frame& f) { split(f, true); }},
     {"SplitRows", [](const Frame& f) { split(f, false); }},
     {"TurnOffTiles", turnOffTiles},
@@ -240,7 +273,9 @@ Ptr<PictureTransition> PictureTransition::create(Kind kind, double duration, Ptr
     return Ptr<PictureTransition>(new PictureTransition(kind, duration, std::move(in)));
 }
 
-const char* PictureTransition::kind() const { return kKinds[static_cast<std::size_t>(kind_)].name; }
+const char* PictureTransition::kind() const {
+    return kKinds[static_cast<std::size_t>(kind_)].name;
+}
 
 void PictureTransition::makePictures(Renderer&) {
     const GLView& view = Director::instance().view();
@@ -249,7 +284,8 @@ void PictureTransition::makePictures(Renderer&) {
     const int w = std::max(1, static_cast<int>(std::lround(win.width * view.scale())));
     const int h = std::max(1, static_cast<int>(std::lround(win.height * view.scale())));
     for (Ptr<RenderTexture>* picture : {&outPicture_, &inPicture_}) {
-        if (!*picture || (*picture)->texture()->pixelsWide() != w || (*picture)->texture()->pixelsHigh() != h) {
+        if (!*picture || (*picture)->texture()->pixelsWide() != w ||
+            (*picture)->texture()->pixelsHigh() != h) {
             *picture = RenderTexture::create(w, h);
             if (*picture) {
                 (*picture)->setDrawingSize(win);
@@ -264,14 +300,16 @@ void PictureTransition::visit(Renderer& renderer, const AffineTransform& parentT
         TransitionScene::visit(renderer, parentToWorld);
         return;
     }
-    for (auto [scene, picture] : {std::pair{outScene(), outPicture_.get()}, std::pair{inScene(), inPicture_.get()}}) {
+    for (auto [scene, picture] :
+         {std::pair{outScene(), outPicture_.get()}, std::pair{inScene(), inPicture_.get()}}) {
         picture->beginWithClear(0, 0, 0, 1);
         if (scene) {
             picture->renderNode(*scene);
         }
         picture->end();
     }
-    const Frame frame{renderer, outPicture_->texture(), inPicture_->texture(), Director::instance().winSize(), progress()};
+    const Frame frame{renderer, outPicture_->texture(), inPicture_->texture(), Director::instance().winSize(),
+                      progress()};
     kKinds[static_cast<std::size_t>(kind_)].compose(frame);
 }
 

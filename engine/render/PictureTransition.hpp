@@ -60,7 +60,8 @@ public:
     };
 
 private:
-    PictureTransition(Kind kind, double duration, Ptr<Scene> in) : TransitionScene(duration, std::move(in)), kind_(kind) {}
+    PictureTransition(Kind kind, double duration, Ptr<Scene> in)
+        : TransitionScene(duration, std::move(in)), kind_(kind) {}
     void makePictures(Renderer& renderer);
 
     Kind kind_;

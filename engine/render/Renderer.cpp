@@ -64,14 +64,19 @@ Renderer* g_current = nullptr;
 
 }  // namespace
 
-Renderer* Renderer::current() { return g_current; }
+Renderer* Renderer::current() {
+    return g_current;
+}
 
 Renderer::Renderer(GLView& view) : view_(view) {
     indices_.resize(kMaxQuads * 6);
     for (std::size_t q = 0; q < kMaxQuads; ++q) {
         const auto base = static_cast<std::uint16_t>(q * 4);
-        const std::uint16_t quad[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
-                                       static_cast<std::uint16_t>(base + 3), static_cast<std::uint16_t>(base + 2),
+        const std::uint16_t quad[6] = {base,
+                                       static_cast<std::uint16_t>(base + 1),
+                                       static_cast<std::uint16_t>(base + 2),
+                                       static_cast<std::uint16_t>(base + 3),
+                                       static_cast<std::uint16_t>(base + 2),
                                        static_cast<std::uint16_t>(base + 1)};
         std::copy(quad, quad + 6, indices_.begin() + static_cast<std::ptrdiff_t>(q * 6));
     }
@@ -157,7 +162,8 @@ void Renderer::applyTarget(const Target& target) {
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
         boundFramebuffer_ = target.framebuffer;
     }
-    glViewport(static_cast<GLint>(std::lround(target.viewport.minX())), static_cast<GLint>(std::lround(target.viewport.minY())),
+    glViewport(static_cast<GLint>(std::lround(target.viewport.minX())),
+               static_cast<GLint>(std::lround(target.viewport.minY())),
                static_cast<GLsizei>(std::lround(target.viewport.size.width)),
                static_cast<GLsizei>(std::lround(target.viewport.size.height)));
     // Design points to clip space: (0, 0) … (w, h) onto (-1, -1) … (1, 1).
@@ -211,7 +217,8 @@ void Renderer::drawFrame(Scene* running) {
 }
 
 void Renderer::visit(Node& node) {
-    const AffineTransform parent = node.parent() ? node.parent()->nodeToWorldTransform() : AffineTransform::identity();
+    const AffineTransform parent =
+        node.parent() ? node.parent()->nodeToWorldTransform() : AffineTransform::identity();
     node.visit(*this, parent);
 }
 
@@ -248,7 +255,8 @@ void Renderer::drawQuad(GLuint texture, BlendFunc blend, const Quad& quad, bool 
         }
         return;
     }
-    if (!vertices_.empty() && (texture != batchTexture_ || !(blend == batchBlend_) || vertices_.size() >= kMaxQuads * 4)) {
+    if (!vertices_.empty() &&
+        (texture != batchTexture_ || !(blend == batchBlend_) || vertices_.size() >= kMaxQuads * 4)) {
         flush();
     }
     batchTexture_ = texture;
@@ -269,8 +277,8 @@ void Renderer::drawColorRect(const AffineTransform& toWorld, Rect rect, Color4B 
                       static_cast<std::uint8_t>(std::lround(color.b * a)),
                       color.a};
     };
-    const Quad quad{{corner(rect.minX(), rect.minY()), corner(rect.maxX(), rect.minY()), corner(rect.minX(), rect.maxY()),
-                     corner(rect.maxX(), rect.maxY())}};
+    const Quad quad{{corner(rect.minX(), rect.minY()), corner(rect.maxX(), rect.minY()),
+                     corner(rect.minX(), rect.maxY()), corner(rect.maxX(), rect.maxY())}};
     drawQuad(whiteTexture(), blend, quad);
 }
 
@@ -281,7 +289,8 @@ void Renderer::drawRange(GLuint texture, BlendFunc blend, const Vertex* vertices
         const auto* base = reinterpret_cast<const std::uint8_t*>(vertices + done * 4);
         glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, x));
         glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, u));
-        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), base + offsetof(Vertex, r));
+        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              base + offsetof(Vertex, r));
         glVertexAttribPointer(kDepth, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, depth));
         const std::size_t n = std::min(kMaxQuads, quads - done);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, indices_.data());
@@ -298,7 +307,8 @@ void Renderer::flush() {
 
 void Renderer::replayFrame() {
     recording_ = false;
-    const bool anyOpaque = std::any_of(frameBatches_.begin(), frameBatches_.end(), [](const Batch& b) { return b.opaque; });
+    const bool anyOpaque =
+        std::any_of(frameBatches_.begin(), frameBatches_.end(), [](const Batch& b) { return b.opaque; });
     if (anyOpaque) {
         // Opaque quads, nearest first: the depth test then skips every pixel already covered.
         glEnable(GL_DEPTH_TEST);

@@ -26,9 +26,13 @@ Ptr<Sprite> Sprite::createWithSpriteFrame(const Ptr<SpriteFrame>& frame) {
     return sprite;
 }
 
-Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+Sprite::Sprite() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
-void Sprite::setTexture(Ptr<Texture2D> texture) { texture_ = std::move(texture); }
+void Sprite::setTexture(Ptr<Texture2D> texture) {
+    texture_ = std::move(texture);
+}
 
 void Sprite::setTextureRect(Rect rect) {
     rect_ = rect;
@@ -43,7 +47,9 @@ void Sprite::setDisplayFrame(SpriteFrame* frame) {
     setTextureRect(frame->rect());
 }
 
-void Sprite::displayFrame(Ref* frame) { setDisplayFrame(dynamic_cast<SpriteFrame*>(frame)); }
+void Sprite::displayFrame(Ref* frame) {
+    setDisplayFrame(dynamic_cast<SpriteFrame*>(frame));
+}
 
 const std::string& Sprite::imageName() const {
     static const std::string kNone;
@@ -52,8 +58,10 @@ const std::string& Sprite::imageName() const {
 
 Quad Sprite::quad(const AffineTransform& toWorld) const {
     const Size size = contentSize();
-    const float tw = texture_ && texture_->pixelsWide() > 0 ? static_cast<float>(texture_->pixelsWide()) : 1.0f;
-    const float th = texture_ && texture_->pixelsHigh() > 0 ? static_cast<float>(texture_->pixelsHigh()) : 1.0f;
+    const float tw =
+        texture_ && texture_->pixelsWide() > 0 ? static_cast<float>(texture_->pixelsWide()) : 1.0f;
+    const float th =
+        texture_ && texture_->pixelsHigh() > 0 ? static_cast<float>(texture_->pixelsHigh()) : 1.0f;
     float left = rect_.minX() / tw, right = rect_.maxX() / tw;
     // Texture rows run from the top of the image: the rectangle's top is its origin.
     float top = rect_.minY() / th, bottom = rect_.maxY() / th;
@@ -72,8 +80,8 @@ Quad Sprite::quad(const AffineTransform& toWorld) const {
         const Vec2 p = toWorld.apply(Vec2{x, y});
         return Vertex{p.x, p.y, u, v, r, g, b, a};
     };
-    return Quad{{corner(0, 0, left, bottom), corner(size.width, 0, right, bottom), corner(0, size.height, left, top),
-                 corner(size.width, size.height, right, top)}};
+    return Quad{{corner(0, 0, left, bottom), corner(size.width, 0, right, bottom),
+                 corner(0, size.height, left, top), corner(size.width, size.height, right, top)}};
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld) {

@@ -65,7 +65,8 @@ public:
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
 
 private:
-    SpriteBatchNode(Ptr<Texture2D> texture, std::size_t capacity) : texture_(std::move(texture)), capacity_(capacity) {}
+    SpriteBatchNode(Ptr<Texture2D> texture, std::size_t capacity)
+        : texture_(std::move(texture)), capacity_(capacity) {}
     Ptr<Texture2D> texture_;
     std::size_t capacity_;
 };

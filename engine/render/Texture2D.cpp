@@ -35,7 +35,9 @@ Ptr<Texture2D> Texture2D::createEmpty(int width, int height) {
     return t;
 }
 
-Ptr<Texture2D> Texture2D::createNull() { return Ptr<Texture2D>(new Texture2D()); }
+Ptr<Texture2D> Texture2D::createNull() {
+    return Ptr<Texture2D>(new Texture2D());
+}
 
 Texture2D::~Texture2D() {
     std::erase(live(), this);
@@ -89,6 +91,8 @@ void Texture2D::reloadAll() {
     }
 }
 
-std::size_t Texture2D::liveCount() { return live().size(); }
+std::size_t Texture2D::liveCount() {
+    return live().size();
+}
 
 }  // namespace eng

@@ -57,7 +57,9 @@ Texture2D* TextureCache::textureForKey(std::string_view file) const {
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::removeUnusedTextures() { removeUnused(textures_); }
+void TextureCache::removeUnusedTextures() {
+    removeUnused(textures_);
+}
 
 Ptr<SpriteFrame> SpriteFrame::create(Ptr<Texture2D> texture, Rect rect) {
     return Ptr<SpriteFrame>(new SpriteFrame(std::move(texture), rect));
@@ -78,6 +80,8 @@ Ptr<SpriteFrame> SpriteFrameCache::spriteFrameByName(std::string_view file) {
     return frame;
 }
 
-void SpriteFrameCache::removeUnusedSpriteFrames() { removeUnused(frames_); }
+void SpriteFrameCache::removeUnusedSpriteFrames() {
+    removeUnused(frames_);
+}
 
 }  // namespace eng

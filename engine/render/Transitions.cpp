@@ -25,7 +25,8 @@ void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentToWo
     }
     const Size win = Director::instance().winSize();
     const auto alpha = static_cast<std::uint8_t>(std::lround(coverage() * 255));
-    renderer.drawColorRect(AffineTransform::identity(), Rect{{0, 0}, win}, {color_.r, color_.g, color_.b, alpha});
+    renderer.drawColorRect(AffineTransform::identity(), Rect{{0, 0}, win},
+                           {color_.r, color_.g, color_.b, alpha});
 }
 
 Ptr<TransitionSlideInLeft> TransitionSlideInLeft::create(double duration, Ptr<Scene> in) {

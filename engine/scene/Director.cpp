@@ -44,7 +44,9 @@ void Director::replaceScene(const Ptr<Scene>& scene) {
     }
 }
 
-bool Director::isInTransition() const { return dynamic_cast<TransitionScene*>(running_.get()) != nullptr; }
+bool Director::isInTransition() const {
+    return dynamic_cast<TransitionScene*>(running_.get()) != nullptr;
+}
 
 void Director::mainLoop(double dt) {
     if (!animating_) {

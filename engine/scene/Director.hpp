@@ -37,10 +37,10 @@ public:
 
 /// Runs the game: the running scene, the frame loop, the scheduler and the actions.
 ///
-/// One frame (mainLoop): frame hooks run (services deliver what arrived), actions advance, then timers fire, then a pending scene change happens
-/// (the old scene exits and is cleaned up, the new one enters), then the frame is drawn. A scene
-/// asked for during a frame therefore takes over at the end of that frame and its own actions and
-/// timers start on the next.
+/// One frame (mainLoop): frame hooks run (services deliver what arrived), actions advance, then timers fire,
+/// then a pending scene change happens (the old scene exits and is cleaned up, the new one enters), then the
+/// frame is drawn. A scene asked for during a frame therefore takes over at the end of that frame and its own
+/// actions and timers start on the next.
 class Director {
 public:
     static Director& instance();

@@ -4,7 +4,9 @@
 
 namespace eng {
 
-Ptr<Layer> Layer::create() { return make<Layer>(); }
+Ptr<Layer> Layer::create() {
+    return make<Layer>();
+}
 
 Layer::Layer() {
     setIgnoreAnchorPointForPosition(true);
@@ -25,7 +27,9 @@ void follow(DelegateList<Delegate>& list, Delegate* delegate, Node* node, bool e
 }  // namespace
 
 // A layer that dies while registered (never properly exited) must not be called again.
-Layer::~Layer() { leaveDispatchers(); }
+Layer::~Layer() {
+    leaveDispatchers();
+}
 
 void Layer::leaveDispatchers() {
     TouchDispatcher::instance().removeDelegate(static_cast<TargetedTouchDelegate*>(this));

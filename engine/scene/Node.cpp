@@ -16,7 +16,9 @@
 
 namespace eng {
 
-Ptr<Node> Node::create() { return make<Node>(); }
+Ptr<Node> Node::create() {
+    return make<Node>();
+}
 
 Node::Node() = default;
 
@@ -172,8 +174,8 @@ Rect Node::boundingBox() const {
 std::string Node::typeName() const {
     const char* mangled = typeid(*this).name();
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                          &std::free);
+    std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
     const std::string name = status == 0 && demangled ? demangled.get() : mangled;
     // Drop the scopes: everything up to the last "::" that is not inside template arguments.
     std::size_t start = 0;
@@ -320,7 +322,9 @@ Action* Node::getActionByTag(int tag) const {
     return nullptr;
 }
 
-std::size_t Node::numberOfRunningActions() const { return liveActions_; }
+std::size_t Node::numberOfRunningActions() const {
+    return liveActions_;
+}
 
 // --- timers -----------------------------------------------------------------------------------------
 
@@ -329,7 +333,9 @@ void Node::schedule(Selector selector, float interval, unsigned repeat, float de
     Director::instance().scheduler().schedule(this, selector, interval, repeat, delay);
 }
 
-void Node::scheduleOnce(Selector selector, float delay) { schedule(selector, 0, 0, delay); }
+void Node::scheduleOnce(Selector selector, float delay) {
+    schedule(selector, 0, 0, delay);
+}
 
 void Node::unschedule(Selector selector) {
     if (hasTimers_) {
@@ -348,11 +354,19 @@ bool Node::isScheduled(Selector selector) const {
     return hasTimers_ && Director::instance().scheduler().isScheduled(this, selector);
 }
 
-void Node::scheduleUpdate() { schedule(&Node::update, 0); }
-void Node::unscheduleUpdate() { unschedule(&Node::update); }
+void Node::scheduleUpdate() {
+    schedule(&Node::update, 0);
+}
+void Node::unscheduleUpdate() {
+    unschedule(&Node::update);
+}
 void Node::update(float) {}
 
-void Node::pauseSchedulerAndActions() { paused_ = true; }
-void Node::resumeSchedulerAndActions() { paused_ = false; }
+void Node::pauseSchedulerAndActions() {
+    paused_ = true;
+}
+void Node::resumeSchedulerAndActions() {
+    paused_ = false;
+}
 
 }  // namespace eng

@@ -65,8 +65,11 @@ public:
     /// Anchor as fractions of the content size: (0, 0) lower-left, (0.5, 0.5) centre.
     Vec2 anchorPoint() const { return anchorPoint_; }
     void setAnchorPoint(Vec2 anchor) { anchorPoint_ = anchor; }
-    Vec2 anchorPointInPoints() const { return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height}; }
-    /// When true the position is that of the lower-left corner, and the anchor only centres scale and rotation.
+    Vec2 anchorPointInPoints() const {
+        return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
+    }
+    /// When true the position is that of the lower-left corner, and the anchor only centres scale and
+    /// rotation.
     bool ignoresAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
     void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorForPosition_ = ignore; }
 
@@ -78,7 +81,10 @@ public:
     /// The x scale; meant for nodes scaled uniformly.
     float scale() const { return scaleX_; }
     void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
     void setScaleX(float sx) { scaleX_ = sx; }
     void setScaleY(float sy) { scaleY_ = sy; }
 
@@ -171,7 +177,8 @@ public:
         return static_cast<Selector>(method);
     }
     template <class T>
-    void schedule(void (T::*method)(float), float interval = 0, unsigned repeat = kRepeatForever, float delay = 0) {
+    void schedule(void (T::*method)(float), float interval = 0, unsigned repeat = kRepeatForever,
+                  float delay = 0) {
         schedule(sel(method), interval, repeat, delay);
     }
     template <class T>
@@ -218,8 +225,8 @@ private:
     // action manager compacts the list (it may be walking it).
     std::vector<Ptr<Action>> actions_;
     std::size_t liveActions_ = 0;
-    int actionSlot_ = -1;       // index in the action manager's target list, -1 when absent
-    bool hasTimers_ = false;    // some timer of the scheduler names this node
+    int actionSlot_ = -1;     // index in the action manager's target list, -1 when absent
+    bool hasTimers_ = false;  // some timer of the scheduler names this node
 };
 
 }  // namespace eng

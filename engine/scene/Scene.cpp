@@ -5,7 +5,9 @@
 
 namespace eng {
 
-Ptr<Scene> Scene::create() { return make<Scene>(); }
+Ptr<Scene> Scene::create() {
+    return make<Scene>();
+}
 
 Ptr<Scene> Scene::createWith(const Ptr<Node>& layer) {
     if (!layer) {
@@ -30,6 +32,5 @@ std::string Scene::layerClassName() const {
     }
     return typeName();
 }
-
 
 }  // namespace eng

@@ -6,7 +6,8 @@
 
 namespace eng {
 
-void Scheduler::schedule(Node* target, Node::Selector selector, double interval, unsigned repeat, double delay) {
+void Scheduler::schedule(Node* target, Node::Selector selector, double interval, unsigned repeat,
+                         double delay) {
     unschedule(target, selector);
     timers_.push_back(Timer{target, selector, std::max(0.0, interval), std::max(0.0, delay), 0.0, repeat, 0,
                             tick_, delay > 0, true});
@@ -31,11 +32,14 @@ void Scheduler::unscheduleAll(Node* target) {
 }
 
 bool Scheduler::isScheduled(const Node* target, Node::Selector selector) const {
-    return std::any_of(timers_.begin(), timers_.end(),
-                       [&](const Timer& t) { return t.alive && t.target == target && t.selector == selector; });
+    return std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) {
+        return t.alive && t.target == target && t.selector == selector;
+    });
 }
 
-std::size_t Scheduler::timerCount() const { return timers_.size() - dead_; }
+std::size_t Scheduler::timerCount() const {
+    return timers_.size() - dead_;
+}
 
 void Scheduler::update(double dt) {
     ++tick_;

@@ -22,7 +22,9 @@ public:
     float progress() const;
     bool isFinished() const { return elapsed_ >= duration_ - kTimeEpsilon; }
 
-    std::string layerClassName() const override { return in_ ? in_->layerClassName() : Scene::layerClassName(); }
+    std::string layerClassName() const override {
+        return in_ ? in_->layerClassName() : Scene::layerClassName();
+    }
     /// Draws the out scene, then the in scene; the kinds draw themselves.
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
 

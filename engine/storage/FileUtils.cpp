@@ -75,7 +75,8 @@ bool fail(std::string* error, const std::string& what) {
 }
 }  // namespace
 
-bool FileUtils::writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+bool FileUtils::writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                                    std::string* error) {
     const bool ok = write(path, bytes, error);
     std::error_code ec;
     const auto dir = std::filesystem::weakly_canonical(writableDir_, ec);
@@ -117,7 +118,8 @@ bool FileUtils::write(const std::filesystem::path& path, std::string_view bytes,
         ::unlink(temporary.c_str());
         return ok;
     }
-    const int renamed = rename_ ? rename_(temporary.c_str(), target.c_str()) : std::rename(temporary.c_str(), target.c_str());
+    const int renamed =
+        rename_ ? rename_(temporary.c_str(), target.c_str()) : std::rename(temporary.c_str(), target.c_str());
     if (renamed != 0) {
         const bool ok = fail(error, "cannot rename " + temporary + " to " + target);
         ::unlink(temporary.c_str());
@@ -133,6 +135,8 @@ bool FileUtils::write(const std::filesystem::path& path, std::string_view bytes,
     return true;
 }
 
-void FileUtils::setRenameForTesting(std::function<int(const char*, const char*)> rename) { rename_ = std::move(rename); }
+void FileUtils::setRenameForTesting(std::function<int(const char*, const char*)> rename) {
+    rename_ = std::move(rename);
+}
 
 }  // namespace eng

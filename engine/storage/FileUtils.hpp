@@ -33,9 +33,11 @@ public:
     /// over it. On failure the old file is left as it was and false is returned (with `error` set).
     /// A file in the writable directory is recorded as a `file` event (its path relative to the
     /// directory, and whether the write succeeded).
-    bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+    bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                             std::string* error = nullptr);
     /// The same for files the host writes for people (screenshots, dumps): never recorded.
-    bool writeToolFile(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+    bool writeToolFile(const std::filesystem::path& path, std::string_view bytes,
+                       std::string* error = nullptr);
 
     /// Stands in for rename(2) in writeFileAtomically (tests fail it to simulate a crash before the
     /// rename); null restores the real one.

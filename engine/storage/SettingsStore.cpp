@@ -28,8 +28,8 @@ std::optional<SettingsStore::Type> typeFromName(std::string_view name) {
 }
 
 bool isPlain(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-           c == '.' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '.' || c == '~';
 }
 
 std::string percentEncode(std::string_view text) {
@@ -84,11 +84,15 @@ std::optional<T> parseNumber(std::string_view text) {
 
 bool validValue(SettingsStore::Type type, std::string_view text) {
     switch (type) {
-        case SettingsStore::Type::Bool: return text == "true" || text == "false";
-        case SettingsStore::Type::Int: return parseNumber<long long>(text).has_value();
+        case SettingsStore::Type::Bool:
+            return text == "true" || text == "false";
+        case SettingsStore::Type::Int:
+            return parseNumber<long long>(text).has_value();
         case SettingsStore::Type::Float:
-        case SettingsStore::Type::Double: return parseNumber<double>(text).has_value();
-        case SettingsStore::Type::String: return true;
+        case SettingsStore::Type::Double:
+            return parseNumber<double>(text).has_value();
+        case SettingsStore::Type::String:
+            return true;
     }
     return false;
 }
@@ -101,11 +105,15 @@ std::string formatDouble(double v, int digits) {
 
 Value recordedValue(SettingsStore::Type type, const std::string& text) {
     switch (type) {
-        case SettingsStore::Type::Bool: return Value(text == "true");
-        case SettingsStore::Type::Int: return Value(static_cast<std::int64_t>(parseNumber<long long>(text).value_or(0)));
+        case SettingsStore::Type::Bool:
+            return Value(text == "true");
+        case SettingsStore::Type::Int:
+            return Value(static_cast<std::int64_t>(parseNumber<long long>(text).value_or(0)));
         case SettingsStore::Type::Float:
-        case SettingsStore::Type::Double: return Value(parseNumber<double>(text).value_or(0.0));
-        case SettingsStore::Type::String: return Value(text);
+        case SettingsStore::Type::Double:
+            return Value(parseNumber<double>(text).value_or(0.0));
+        case SettingsStore::Type::String:
+            return Value(text);
     }
     return {};
 }
@@ -117,7 +125,9 @@ std::unique_ptr<SettingsStore>& sharedStore() {
 
 }  // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
+SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+    load();
+}
 
 SettingsStore& SettingsStore::shared() {
     auto& store = sharedStore();
@@ -127,7 +137,9 @@ SettingsStore& SettingsStore::shared() {
     return *store;
 }
 
-void SettingsStore::closeShared() { sharedStore().reset(); }
+void SettingsStore::closeShared() {
+    sharedStore().reset();
+}
 
 void SettingsStore::load() {
     FileUtils& files = FileUtils::instance();
@@ -157,13 +169,15 @@ void SettingsStore::load() {
             const auto space1 = line.find(' ');
             const auto space2 = space1 == std::string::npos ? space1 : line.find(' ', space1 + 1);
             const auto type = typeFromName(std::string_view(line).substr(0, space1));
-            const auto key = space2 == std::string::npos
-                                 ? std::nullopt
-                                 : percentDecode(std::string_view(line).substr(space1 + 1, space2 - space1 - 1));
+            const auto key =
+                space2 == std::string::npos
+                    ? std::nullopt
+                    : percentDecode(std::string_view(line).substr(space1 + 1, space2 - space1 - 1));
             std::optional<std::string> value;
             if (type && key) {
                 const std::string_view raw = std::string_view(line).substr(space2 + 1);
-                value = *type == Type::String ? percentDecode(raw) : std::optional<std::string>(std::string(raw));
+                value =
+                    *type == Type::String ? percentDecode(raw) : std::optional<std::string>(std::string(raw));
             }
             if (!type || !key || !value || !validValue(*type, *value)) {
                 problem = "line " + std::to_string(number) + " is malformed";
@@ -183,8 +197,8 @@ void SettingsStore::load() {
     const std::filesystem::path aside = file_.string() + ".corrupt";
     std::error_code ec;
     std::filesystem::rename(file_, aside, ec);
-    logError("settings: %s %s; set aside as %s, starting from defaults", file_.string().c_str(), problem.c_str(),
-             ec ? "(could not be renamed)" : aside.filename().string().c_str());
+    logError("settings: %s %s; set aside as %s, starting from defaults", file_.string().c_str(),
+             problem.c_str(), ec ? "(could not be renamed)" : aside.filename().string().c_str());
 }
 
 const SettingsStore::Entry* SettingsStore::find(std::string_view key) const {
@@ -192,7 +206,9 @@ const SettingsStore::Entry* SettingsStore::find(std::string_view key) const {
     return it == values_.end() ? nullptr : &it->second;
 }
 
-bool SettingsStore::contains(std::string_view key) const { return find(key) != nullptr; }
+bool SettingsStore::contains(std::string_view key) const {
+    return find(key) != nullptr;
+}
 
 bool SettingsStore::getBool(std::string_view key, bool fallback) const {
     const Entry* e = find(key);
@@ -242,10 +258,18 @@ void SettingsStore::set(std::string_view key, Type type, std::string text) {
     values_[std::string(key)] = Entry{type, std::move(text)};
 }
 
-void SettingsStore::setBool(std::string_view key, bool value) { set(key, Type::Bool, value ? "true" : "false"); }
-void SettingsStore::setInt(std::string_view key, int value) { set(key, Type::Int, std::to_string(value)); }
-void SettingsStore::setFloat(std::string_view key, float value) { set(key, Type::Float, formatDouble(value, 9)); }
-void SettingsStore::setDouble(std::string_view key, double value) { set(key, Type::Double, formatDouble(value, 17)); }
+void SettingsStore::setBool(std::string_view key, bool value) {
+    set(key, Type::Bool, value ? "true" : "false");
+}
+void SettingsStore::setInt(std::string_view key, int value) {
+    set(key, Type::Int, std::to_string(value));
+}
+void SettingsStore::setFloat(std::string_view key, float value) {
+    set(key, Type::Float, formatDouble(value, 9));
+}
+void SettingsStore::setDouble(std::string_view key, double value) {
+    set(key, Type::Double, formatDouble(value, 17));
+}
 void SettingsStore::setString(std::string_view key, std::string_view value) {
     set(key, Type::String, std::string(value));
 }

@@ -60,11 +60,15 @@ private:
     SDL_Window* window_;
 };
 
-eng::TouchDispatcher::Point point(int id, float x, float y) { return {id, {x, y}}; }
+eng::TouchDispatcher::Point point(int id, float x, float y) {
+    return {id, {x, y}};
+}
 
 }  // namespace
 
-bool hasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+bool hasDisplay() {
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
 
 std::filesystem::path userDataFolder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
@@ -83,9 +87,10 @@ int runDesktop(const DesktopOptions& o) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window = SDL_CreateWindow("Sniffle Clinic", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          static_cast<int>(o.frame.width), static_cast<int>(o.frame.height),
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window =
+        SDL_CreateWindow("Sniffle Clinic", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         static_cast<int>(o.frame.width), static_cast<int>(o.frame.height),
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!context) {
         std::cerr << "sniffle-clinic: cannot open a GLES2 window: " << SDL_GetError() << "\n";
@@ -120,7 +125,8 @@ int runDesktop(const DesktopOptions& o) {
     int windowW = 0, windowH = 0;
     SDL_GetWindowSize(window, &windowW, &windowH);
     auto toPixels = [&](int x, int y) {
-        return std::pair{static_cast<float>(x) * drawableW / std::max(1, windowW), static_cast<float>(y) * drawableH / std::max(1, windowH)};
+        return std::pair{static_cast<float>(x) * drawableW / std::max(1, windowW),
+                         static_cast<float>(y) * drawableH / std::max(1, windowH)};
     };
 
     eng::TouchDispatcher& touches = eng::TouchDispatcher::instance();
@@ -135,7 +141,9 @@ int runDesktop(const DesktopOptions& o) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT: running = false; break;
+                case SDL_QUIT:
+                    running = false;
+                    break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT) {
                         const auto [x, y] = toPixels(e.button.x, e.button.y);
@@ -143,7 +151,8 @@ int runDesktop(const DesktopOptions& o) {
                         std::vector<eng::TouchDispatcher::Point> down{point(0, x, y)};
                         if (SDL_GetModState() & KMOD_SHIFT) {
                             pinch = true;
-                            pinchAt = {2 * drawableW / 2.0f - x, 2 * drawableH / 2.0f - y};  // mirrored about the centre
+                            pinchAt = {2 * drawableW / 2.0f - x,
+                                       2 * drawableH / 2.0f - y};  // mirrored about the centre
                             down.push_back(point(1, pinchAt.first, pinchAt.second));
                         }
                         touches.touchesBegan(down);
@@ -169,25 +178,33 @@ int runDesktop(const DesktopOptions& o) {
                 case SDL_KEYDOWN:
                     switch (e.key.keysym.sym) {
                         case SDLK_ESCAPE:
-                        case SDLK_BACKSPACE: eng::dispatchBackKey(); break;
+                        case SDLK_BACKSPACE:
+                            eng::dispatchBackKey();
+                            break;
                         case SDLK_LEFT:
-                        case SDLK_a: tilt = -0.5f; break;
+                        case SDLK_a:
+                            tilt = -0.5f;
+                            break;
                         case SDLK_RIGHT:
-                        case SDLK_d: tilt = 0.5f; break;
+                        case SDLK_d:
+                            tilt = 0.5f;
+                            break;
                         case SDLK_F12: {
                             const auto file = files.writableDir() / "screenshot.png";
                             std::string error;
-                            std::cout << (renderer.saveScreenshot(file, &error) ? "screenshot: " + file.string()
-                                                                                : "screenshot failed: " + error)
-                                      << std::endl;
+                            std::cout
+                                << (renderer.saveScreenshot(file, &error) ? "screenshot: " + file.string()
+                                                                          : "screenshot failed: " + error)
+                                << std::endl;
                             break;
                         }
-                        default: break;
+                        default:
+                            break;
                     }
                     break;
                 case SDL_KEYUP:
-                    if (e.key.keysym.sym == SDLK_LEFT || e.key.keysym.sym == SDLK_RIGHT || e.key.keysym.sym == SDLK_a ||
-                        e.key.keysym.sym == SDLK_d) {
+                    if (e.key.keysym.sym == SDLK_LEFT || e.key.keysym.sym == SDLK_RIGHT ||
+                        e.key.keysym.sym == SDLK_a || e.key.keysym.sym == SDLK_d) {
                         tilt = 0;
                     }
                     break;
@@ -203,7 +220,8 @@ int runDesktop(const DesktopOptions& o) {
                         rawView->setFrameSize({static_cast<float>(drawableW), static_cast<float>(drawableH)});
                     }
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         if (tilt != 0) {

@@ -22,7 +22,8 @@ namespace host {
 namespace {
 
 std::filesystem::path freshTemporaryFolder(const char* prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
     return ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
 }
 
@@ -32,7 +33,8 @@ void writeContactSheet(const std::filesystem::path& dir) {
     std::vector<std::filesystem::path> shots;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
-        if (entry.path().extension() == ".png" && !name.empty() && std::isdigit(static_cast<unsigned char>(name[0]))) {
+        if (entry.path().extension() == ".png" && !name.empty() &&
+            std::isdigit(static_cast<unsigned char>(name[0]))) {
             shots.push_back(entry.path());
         }
     }
@@ -94,21 +96,29 @@ std::string demoScript(const std::filesystem::path& dir) {
     const std::string d = dir.string() + "/";
     return "# the splash and its play button\n"
            "wait 1\n"
-           "screenshot " + d + "01-splash.png\n"
+           "screenshot " +
+           d +
+           "01-splash.png\n"
            "tap 300 600\n"
            "wait 0.5\n"
            "tap 398 157\n"
            "# the main menu: the characters walk in; Back is the Java side's\n"
            "wait 4.5\n"
-           "screenshot " + d + "02-main-menu.png\n"
+           "screenshot " +
+           d +
+           "02-main-menu.png\n"
            "back\n"
            "# the settings popup, the sound switched off and on again, closed\n"
            "tap 132 879\n"
            "wait 2\n"
-           "screenshot " + d + "03-settings-popup.png\n"
+           "screenshot " +
+           d +
+           "03-settings-popup.png\n"
            "tap 385 500\n"
            "wait 0.6\n"
-           "screenshot " + d + "04-sound-off.png\n"
+           "screenshot " +
+           d +
+           "04-sound-off.png\n"
            "tap 385 500\n"
            "wait 0.6\n"
            "tap 579 830\n"
@@ -116,34 +126,46 @@ std::string demoScript(const std::filesystem::path& dir) {
            "# the mini-games popup, closed again\n"
            "tap 646 879\n"
            "wait 2\n"
-           "screenshot " + d + "05-mini-games-popup.png\n"
+           "screenshot " +
+           d +
+           "05-mini-games-popup.png\n"
            "tap 579 830\n"
            "wait 1.5\n"
            "# a character named, then chosen: the story starts\n"
            "tap 300 330\n"
            "wait 0.5\n"
-           "screenshot " + d + "06-emma-named.png\n"
+           "screenshot " +
+           d +
+           "06-emma-named.png\n"
            "tap 300 330\n"
            "wait 3\n"
-           "screenshot " + d + "07-breakfast.png\n"
+           "screenshot " +
+           d +
+           "07-breakfast.png\n"
            "# breakfast: the milk carton dragged onto the bowl\n"
            "drag 629 275 200 262 0.5 10\n"
            "wait 1\n"
-           "screenshot " + d + "08-milk.png\n"
+           "screenshot " +
+           d +
+           "08-milk.png\n"
            "wait 1.5\n"
            "# the settings panel unfolded and folded again\n"
            "tap 134 912\n"
            "wait 1\n"
-           "screenshot " + d + "09-settings-panel.png\n"
+           "screenshot " +
+           d +
+           "09-settings-panel.png\n"
            "tap 134 912\n"
            "wait 1\n" +
            spoonfuls(6, d) +
            "wait 1.5\n"
-           "screenshot " + d + "12-stomach-pain.png\n";
+           "screenshot " +
+           d + "12-stomach-pain.png\n";
 }
 
 int runHeadless(const HeadlessOptions& o) {
-    const std::filesystem::path dataDir = o.dataDir.empty() ? freshTemporaryFolder("sniffle-data") : o.dataDir;
+    const std::filesystem::path dataDir =
+        o.dataDir.empty() ? freshTemporaryFolder("sniffle-data") : o.dataDir;
     eng::FileUtils& files = eng::FileUtils::instance();
     files.setWritableDir(dataDir);
     files.setAssetsDir(o.assetsDir);
@@ -201,8 +223,8 @@ int runHeadless(const HeadlessOptions& o) {
     ScriptRunner runner(module, *rawView, renderer);
     // Check the whole script before the game starts, so a bad line changes nothing.
     if (const auto error = runner.check(script)) {
-        std::cerr << "sniffle-clinic: " << (o.script.empty() ? "demo" : o.script.string()) << ":" << error->line << ": "
-                  << error->message << "\n";
+        std::cerr << "sniffle-clinic: " << (o.script.empty() ? "demo" : o.script.string()) << ":"
+                  << error->line << ": " << error->message << "\n";
         return 2;
     }
     module.surfaceCreated(static_cast<int>(o.frame.width), static_cast<int>(o.frame.height));
@@ -214,8 +236,8 @@ int runHeadless(const HeadlessOptions& o) {
     eng::setLogSink(nullptr);
     if (!demoDir.empty()) {
         writeContactSheet(demoDir);
-        std::cout << "sniffle-clinic: the headless demo's pictures, contact sheet and trace are in " << demoDir.string()
-                  << "\n";
+        std::cout << "sniffle-clinic: the headless demo's pictures, contact sheet and trace are in "
+                  << demoDir.string() << "\n";
     }
     return 0;
 }

@@ -14,8 +14,8 @@ struct HeadlessOptions {
     std::filesystem::path dataDir;  ///< empty: a fresh temporary folder
     std::filesystem::path assetsDir;
     std::uint64_t seed = 1;
-    std::filesystem::path script;   ///< empty: the built-in demo
-    std::filesystem::path trace;    ///< empty: none (the demo writes one beside its pictures)
+    std::filesystem::path script;  ///< empty: the built-in demo
+    std::filesystem::path trace;   ///< empty: none (the demo writes one beside its pictures)
 };
 
 /// Runs the game with no window: EGL surfaceless, fixed 1/60 s frames moved only by the script.

@@ -16,13 +16,20 @@ struct Lead {
 };
 
 Lead leadOf(unsigned char c) {
-    if (c >= 0xC2 && c <= 0xDF) return {1, 0x80, 0xBF};
-    if (c == 0xE0) return {2, 0xA0, 0xBF};
-    if (c == 0xED) return {2, 0x80, 0x9F};
-    if (c >= 0xE1 && c <= 0xEF) return {2, 0x80, 0xBF};
-    if (c == 0xF0) return {3, 0x90, 0xBF};
-    if (c >= 0xF1 && c <= 0xF3) return {3, 0x80, 0xBF};
-    if (c == 0xF4) return {3, 0x80, 0x8F};
+    if (c >= 0xC2 && c <= 0xDF)
+        return {1, 0x80, 0xBF};
+    if (c == 0xE0)
+        return {2, 0xA0, 0xBF};
+    if (c == 0xED)
+        return {2, 0x80, 0x9F};
+    if (c >= 0xE1 && c <= 0xEF)
+        return {2, 0x80, 0xBF};
+    if (c == 0xF0)
+        return {3, 0x90, 0xBF};
+    if (c >= 0xF1 && c <= 0xF3)
+        return {3, 0x80, 0xBF};
+    if (c == 0xF4)
+        return {3, 0x80, 0x8F};
     return {0, 0, 0};  // a continuation byte, C0, C1 or F5..FF: never a lead
 }
 
@@ -63,12 +70,23 @@ void appendJsonString(std::string& out, std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         switch (c) {
-            case '"': out += "\\\""; continue;
-            case '\\': out += "\\\\"; continue;
-            case '\n': out += "\\n"; continue;
-            case '\r': out += "\\r"; continue;
-            case '\t': out += "\\t"; continue;
-            default: break;
+            case '"':
+                out += "\\\"";
+                continue;
+            case '\\':
+                out += "\\\\";
+                continue;
+            case '\n':
+                out += "\\n";
+                continue;
+            case '\r':
+                out += "\\r";
+                continue;
+            case '\t':
+                out += "\\t";
+                continue;
+            default:
+                break;
         }
         if (c < 0x20) {
             char escaped[8];
@@ -111,11 +129,21 @@ void appendJsonNumber(std::string& out, double value) {
 void appendJson(std::string& out, const eng::Value& value) {
     using Type = eng::Value::Type;
     switch (value.type()) {
-        case Type::Null: out += "null"; break;
-        case Type::Bool: out += value.asBool() ? "true" : "false"; break;
-        case Type::Int: out += std::to_string(value.asInt()); break;
-        case Type::Double: appendJsonNumber(out, value.asDouble()); break;
-        case Type::String: appendJsonString(out, value.asString()); break;
+        case Type::Null:
+            out += "null";
+            break;
+        case Type::Bool:
+            out += value.asBool() ? "true" : "false";
+            break;
+        case Type::Int:
+            out += std::to_string(value.asInt());
+            break;
+        case Type::Double:
+            appendJsonNumber(out, value.asDouble());
+            break;
+        case Type::String:
+            appendJsonString(out, value.asString());
+            break;
         case Type::Array: {
             out += '[';
             bool first = true;

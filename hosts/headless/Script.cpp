@@ -54,7 +54,8 @@ std::vector<std::string> words(const std::string& line, std::string& rest) {
     text = text.substr(first);
     const auto commandEnd = text.find_first_of(" \t");
     const std::string command = text.substr(0, commandEnd);
-    const auto argumentsStart = commandEnd == std::string::npos ? commandEnd : text.find_first_not_of(" \t", commandEnd);
+    const auto argumentsStart =
+        commandEnd == std::string::npos ? commandEnd : text.find_first_not_of(" \t", commandEnd);
     rest = argumentsStart == std::string::npos ? "" : text.substr(argumentsStart);
     if (command != "message") {
         // A '#' after white space starts a comment (a message keeps the rest of its line).
@@ -78,9 +79,9 @@ struct Arity {
     std::size_t min, max;  // numeric arguments
 };
 constexpr Arity kNumeric[] = {
-    {"wait", 1, 1}, {"frames", 1, 1}, {"down", 2, 3}, {"move", 2, 3}, {"up", 2, 3}, {"cancel", 2, 3},
-    {"tap", 2, 2},  {"drag", 5, 6},   {"back", 0, 0}, {"tilt", 1, 3}, {"background", 0, 0},
-    {"foreground", 0, 0}, {"surface", 2, 2},
+    {"wait", 1, 1},       {"frames", 1, 1},     {"down", 2, 3},    {"move", 2, 3}, {"up", 2, 3},
+    {"cancel", 2, 3},     {"tap", 2, 2},        {"drag", 5, 6},    {"back", 0, 0}, {"tilt", 1, 3},
+    {"background", 0, 0}, {"foreground", 0, 0}, {"surface", 2, 2},
 };
 
 }  // namespace
@@ -108,7 +109,8 @@ std::string ScriptRunner::check(const std::vector<std::string>& w, const std::st
         const std::size_t args = w.size() - 1;
         if (args < a.min || args > a.max) {
             return "'" + command + "' takes " +
-                   (a.min == a.max ? std::to_string(a.min) : std::to_string(a.min) + " to " + std::to_string(a.max)) +
+                   (a.min == a.max ? std::to_string(a.min)
+                                   : std::to_string(a.min) + " to " + std::to_string(a.max)) +
                    " numbers, not " + std::to_string(args);
         }
         for (std::size_t i = 1; i < w.size(); ++i) {
@@ -116,7 +118,8 @@ std::string ScriptRunner::check(const std::vector<std::string>& w, const std::st
                 return "'" + w[i] + "' is not a number";
             }
         }
-        const bool counts = command == "frames" || command == "surface" || (command == "drag" && w.size() == 7);
+        const bool counts =
+            command == "frames" || command == "surface" || (command == "drag" && w.size() == 7);
         if (counts) {
             for (std::size_t i = command == "drag" ? 6 : 1; i < w.size(); ++i) {
                 const auto n = integer(w[i]);
@@ -125,8 +128,8 @@ std::string ScriptRunner::check(const std::vector<std::string>& w, const std::st
                 }
             }
         }
-        if ((command == "wait" || command == "drag") && (*number(w[command == "wait" ? 1 : 5]) < 0 ||
-                                                         *number(w[command == "wait" ? 1 : 5]) > 86400)) {
+        if ((command == "wait" || command == "drag") &&
+            (*number(w[command == "wait" ? 1 : 5]) < 0 || *number(w[command == "wait" ? 1 : 5]) > 86400)) {
             return "a time must be between 0 and 86400 seconds";
         }
         return {};

@@ -30,9 +30,13 @@ void Trace::write(const std::string& kind, const std::vector<std::pair<std::stri
     out_.flush();
 }
 
-void Trace::record(const eng::RecordedEvent& event) { write(event.kind, event.fields); }
+void Trace::record(const eng::RecordedEvent& event) {
+    write(event.kind, event.fields);
+}
 
-void Trace::sceneChanged(eng::Scene& scene) { write("scene", {{"class", eng::Value(scene.layerClassName())}}); }
+void Trace::sceneChanged(eng::Scene& scene) {
+    write("scene", {{"class", eng::Value(scene.layerClassName())}});
+}
 
 void Trace::transitionStarted(eng::TransitionScene& transition) {
     write("transition", {{"kind", eng::Value(transition.kind())},

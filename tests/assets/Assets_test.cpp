@@ -94,14 +94,22 @@ TEST(Assets, EveryNamedFileExistsInAValidFormat) {
 
 TEST(Assets, PicturesKeepTheSizesTheScenesRelyOn) {
     const std::map<std::string, std::pair<int, int>> exact = {
-        {"eating_bg1.png", {768, 1024}},        {"treatment_view_bg1.png", {768, 1024}},
-        {"main_sky_bg.png", {768, 1024}},       {"splash_mooncrab_portarit.png", {768, 1024}},
-        {"Background_Drawing.png", {320, 480}}, {"LevelCompleted_DARKBG.png", {320, 480}},
-        {"BackgroundPart1.png", {768, 2048}},   {"ambulance_sky1.png", {1536, 1024}},
-        {"ambulance_bg2.png", {1536, 1024}},    {"Arrow_iphone.png", {8, 86}},
-        {"Intersect.png", {30, 30}},            {"Intersection.png", {100, 90}},
-        {"Icon.png", {140, 100}},               {"Icon-Small.png", {60, 60}},
-        {"wood.png", {120, 800}},               {"Main_Brush_1.png", {64, 64}},
+        {"eating_bg1.png", {768, 1024}},
+        {"treatment_view_bg1.png", {768, 1024}},
+        {"main_sky_bg.png", {768, 1024}},
+        {"splash_mooncrab_portarit.png", {768, 1024}},
+        {"Background_Drawing.png", {320, 480}},
+        {"LevelCompleted_DARKBG.png", {320, 480}},
+        {"BackgroundPart1.png", {768, 2048}},
+        {"ambulance_sky1.png", {1536, 1024}},
+        {"ambulance_bg2.png", {1536, 1024}},
+        {"Arrow_iphone.png", {8, 86}},
+        {"Intersect.png", {30, 30}},
+        {"Intersection.png", {100, 90}},
+        {"Icon.png", {140, 100}},
+        {"Icon-Small.png", {60, 60}},
+        {"wood.png", {120, 800}},
+        {"Main_Brush_1.png", {64, 64}},
     };
     for (const auto& [name, size] : exact) {
         EXPECT_EQ(sizeOf(name), size) << name;
@@ -117,7 +125,9 @@ TEST(Assets, FrameSetsAndLayeredPicturesShareOneSize) {
         {"vomitin_box1.png", "vomitin_box2.png"},
         {"torch_button.png", "torch_1.png", "torch_2.png"},
         {"milkbutton.png", "milkbutton_shadow.png"},
-        {"light1.png", "light2.png"}, {"bee1.png", "bee2.png"}, {"cutpump1.png", "cutpump2.png"},
+        {"light1.png", "light2.png"},
+        {"bee1.png", "bee2.png"},
+        {"cutpump1.png", "cutpump2.png"},
         {"hand_finger0.png", "hand_finger1.png", "hand_finger2.png"},
         {"pencil-icon01.png", "pencil-icon02.png", "eraser.png", "multicolor.png"},
     };

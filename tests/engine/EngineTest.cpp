@@ -72,7 +72,9 @@ void EngineTest::frames(int n) {
     }
 }
 
-void EngineTest::advance(double seconds) { frames(static_cast<int>(std::lround(seconds * 60))); }
+void EngineTest::advance(double seconds) {
+    frames(static_cast<int>(std::lround(seconds * 60)));
+}
 
 Scene& EngineTest::startScene() {
     Ptr<Scene> scene = Scene::create();

@@ -35,8 +35,10 @@ TEST_F(ExpressionsTest, EachExpressionEndsOnItsFramesFlipAndPlaces) {
     };
     const Case cases[] = {
         {"normal", &Rig::normalExpression, "Char2_Lips14.png", "Char2_EyeClose5_L.png", false, 1, 0},
-        {"rightEyeClose", &Rig::rightEyeCloseExpression, "Char2_Lips12.png", "Char2_EyeClose15_L.png", true, 0.8f, 0},
-        {"leftEyeClose", &Rig::leftEyeCloseExpression, "Char2_Lips12.png", "Char2_EyeClose1_L.png", false, 0.8f, 0},
+        {"rightEyeClose", &Rig::rightEyeCloseExpression, "Char2_Lips12.png", "Char2_EyeClose15_L.png", true,
+         0.8f, 0},
+        {"leftEyeClose", &Rig::leftEyeCloseExpression, "Char2_Lips12.png", "Char2_EyeClose1_L.png", false,
+         0.8f, 0},
         {"confused", &Rig::confusedExpression, "Char2_Lips11.png", "Char2_EyeClose16_L.png", false, 1, -1},
         {"blinking", &Rig::blinkingEyeExpression, "Char2_Lips14.png", "Char2_EyeClose5_L.png", false, 1, 0},
         {"hit", &Rig::hitExpression, "Char2_Lips13.png", "Char2_EyeClose15_L.png", false, 1, 0},
@@ -66,10 +68,11 @@ TEST_F(ExpressionsTest, TheLipMirrorIsKeptOrClearedAsListed) {
     const struct {
         void (Rig::*start)();
         bool keeps;
-    } cases[] = {{&Rig::normalExpression, false}, {&Rig::leftEyeCloseExpression, false}, {&Rig::confusedExpression, false},
-                 {&Rig::blinkingEyeExpression, false}, {&Rig::hitExpression, false}, {&Rig::tiredExpression, true},
-                 {&Rig::sadExpression, true}, {&Rig::happyExpression, true}, {&Rig::leftEyeExpression, true},
-                 {&Rig::rightEyeExpression, true}};
+    } cases[] = {{&Rig::normalExpression, false},   {&Rig::leftEyeCloseExpression, false},
+                 {&Rig::confusedExpression, false}, {&Rig::blinkingEyeExpression, false},
+                 {&Rig::hitExpression, false},      {&Rig::tiredExpression, true},
+                 {&Rig::sadExpression, true},       {&Rig::happyExpression, true},
+                 {&Rig::leftEyeExpression, true},   {&Rig::rightEyeExpression, true}};
     for (const auto& c : cases) {
         r.rightEyeCloseExpression();
         EXPECT_TRUE(r.lips->isFlipX());
@@ -144,14 +147,16 @@ TEST_F(ExpressionsTest, GazeLeansTowardTheFingerAndHoldsTheBreathingAfter) {
     const eng::Vec2 ear = r.rest(Rig::EarL) + (t - r.rest(Rig::EarL)) * -0.01f;
     EXPECT_NEAR(r.earL->position().x, ear.x, 1e-3);
     r.gazeMove({100, 100});
-    EXPECT_NEAR(r.eyeballR->position().x, r.rest(Rig::EyeballR).x + (100 - r.rest(Rig::EyeballR).x) * 0.02f, 1e-3);
+    EXPECT_NEAR(r.eyeballR->position().x, r.rest(Rig::EyeballR).x + (100 - r.rest(Rig::EyeballR).x) * 0.02f,
+                1e-3);
     r.gazeEnd();
     advance(0.1);
     EXPECT_EQ(r.headLayer->position(), eng::Vec2(0, 0));
     EXPECT_EQ(r.eyeballL->position(), r.rest(Rig::EyeballL));
     advance(3);
     EXPECT_EQ(r.headLayer->scale(), 1.0f) << "the head's breathing is held at its base scale";
-    EXPECT_EQ(r.faceLayer->numberOfRunningActions(), 0u) << "the feeding scene's face layer no longer breathes";
+    EXPECT_EQ(r.faceLayer->numberOfRunningActions(), 0u)
+        << "the feeding scene's face layer no longer breathes";
 }
 
 TEST_F(ExpressionsTest, ClosedEyesHoldAfterNormal) {

@@ -21,15 +21,22 @@ TEST_F(CharacterRigTest, RestPositionsBodiesAndToysForEachSceneAndCharacter) {
         bool hasToy;
         const char* bodyImage;
     } cases[] = {
-        {Rig::Scene::Feeding, 2, design(370, 677), design(378, 571), design(380, 590), design(405, 300), false, "character2_body.png"},
-        {Rig::Scene::Feeding, 3, design(370, 682), design(378, 571), design(380, 590), design(360, 295), true, "character3_body.png"},
-        {Rig::Scene::Treatment, 2, design(370, 657), design(378, 551), design(380, 570), design(405, 274), true, "char2_sleeping_body.png"},
-        {Rig::Scene::Treatment, 3, design(370, 682), design(378, 571), design(380, 590), design(360, 295), true, "char3_sleeping_body.png"},
-        {Rig::Scene::Ambulance, 2, design(370, 677), design(378, 571), design(380, 590), design(405, 300), false, "main_character2.png"},
-        {Rig::Scene::Ambulance, 3, design(370, 682), design(378, 577), design(380, 595), design(360, 295), true, "main_character3.png"},
+        {Rig::Scene::Feeding, 2, design(370, 677), design(378, 571), design(380, 590), design(405, 300),
+         false, "character2_body.png"},
+        {Rig::Scene::Feeding, 3, design(370, 682), design(378, 571), design(380, 590), design(360, 295), true,
+         "character3_body.png"},
+        {Rig::Scene::Treatment, 2, design(370, 657), design(378, 551), design(380, 570), design(405, 274),
+         true, "char2_sleeping_body.png"},
+        {Rig::Scene::Treatment, 3, design(370, 682), design(378, 571), design(380, 590), design(360, 295),
+         true, "char3_sleeping_body.png"},
+        {Rig::Scene::Ambulance, 2, design(370, 677), design(378, 571), design(380, 590), design(405, 300),
+         false, "main_character2.png"},
+        {Rig::Scene::Ambulance, 3, design(370, 682), design(378, 577), design(380, 595), design(360, 295),
+         true, "main_character3.png"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "scene " << static_cast<int>(c.scene) << ", character " << c.character);
+        SCOPED_TRACE(testing::Message()
+                     << "scene " << static_cast<int>(c.scene) << ", character " << c.character);
         Rig& r = build(c.scene, c.character);
         EXPECT_EQ(r.face->position(), c.face);
         EXPECT_EQ(r.lips->position(), c.lips);
@@ -45,7 +52,8 @@ TEST_F(CharacterRigTest, RestPositionsBodiesAndToysForEachSceneAndCharacter) {
         EXPECT_EQ(r.eyelidL->imageName(), "Char" + std::to_string(c.character) + "_EyeClose2_L.png");
         EXPECT_EQ(r.lips->imageName(), "Char" + std::to_string(c.character) + "_Lips14.png");
         EXPECT_EQ(r.lips->zOrder(), 10);
-        EXPECT_EQ(r.faceLayer->children().back().get(), r.lips) << "the lips draw above every other face part";
+        EXPECT_EQ(r.faceLayer->children().back().get(), r.lips)
+            << "the lips draw above every other face part";
         EXPECT_EQ(r.headLayerRest, eng::Vec2(0, 0));
         rebuild();
     }
@@ -96,7 +104,8 @@ TEST_F(CharacterRigTest, TheAssembledCharactersAreDrawn) {
         advance(0.3);
         renderer().saveScreenshot(dir / ("sniffle-rig-" + std::to_string(character) + "-sad.png"));
         // The face is drawn where it rests (skin, not the black of the empty screen).
-        EXPECT_FALSE(eng::test::colorNear(pixelAt(r.face->position().x - 30, r.face->position().y - 40), {0, 0, 0, 255}, 10));
+        EXPECT_FALSE(eng::test::colorNear(pixelAt(r.face->position().x - 30, r.face->position().y - 40),
+                                          {0, 0, 0, 255}, 10));
         rebuild();
     }
 }

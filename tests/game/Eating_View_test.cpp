@@ -17,14 +17,16 @@ using game::test::GameTest;
 constexpr float W = 320.0f / 768, H = 480.0f / 1024, kMean = (W + H) / 2;
 
 /// A design point of the 768 × 1024 art in window points.
-eng::Vec2 design(float x, float y) { return {W * x, H * y}; }
+eng::Vec2 design(float x, float y) {
+    return {W * x, H * y};
+}
 
 ::testing::AssertionResult near(eng::Vec2 actual, eng::Vec2 expected) {
     if (std::abs(actual.x - expected.x) < 0.01f && std::abs(actual.y - expected.y) < 0.01f) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not (" << expected.x << ", "
-                                         << expected.y << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ") is not (" << expected.x << ", " << expected.y << ")";
 }
 
 class EatingViewTest : public GameTest {
@@ -105,7 +107,8 @@ TEST_F(EatingViewTest, TheTableIsLaidAsTheArtPlacesIt) {
     for (const Expected& e : table) {
         SCOPED_TRACE(e.image);
         EXPECT_EQ(e.sprite->imageName(), e.image);
-        EXPECT_TRUE(near(e.sprite->position(), design(e.x, e.y)) || e.sprite == meal->hintHand);  // the hand moves at once
+        EXPECT_TRUE(near(e.sprite->position(), design(e.x, e.y)) ||
+                    e.sprite == meal->hintHand);  // the hand moves at once
         EXPECT_EQ(e.sprite->zOrder(), e.z);
         EXPECT_EQ(e.sprite->anchorPoint(), e.anchor);
         EXPECT_EQ(e.sprite->isVisible(), e.visible);
@@ -123,7 +126,8 @@ TEST_F(EatingViewTest, TheTableIsLaidAsTheArtPlacesIt) {
     EXPECT_TRUE(meal->rig->isExpressionTimerRunning());
     // The character comes right after the background, behind the table's edge.
     const auto& children = meal->children();
-    const auto background = std::find_if(children.begin(), children.end(), [&](const auto& c) { return c.get() == meal->background; });
+    const auto background = std::find_if(children.begin(), children.end(),
+                                         [&](const auto& c) { return c.get() == meal->background; });
     ASSERT_NE(background + 1, children.end());
     EXPECT_EQ(background[1].get(), meal->rig->bodyLayer);
 }
@@ -195,7 +199,8 @@ TEST_F(EatingViewTest, SixBitesAfterTheMilkBringTheStomachPain) {
     }
     EXPECT_EQ(sounds("chewing.m4a"), 6u);
     EXPECT_EQ(sounds("oh no i have pain in my stomach.m4a"), 1u);
-    EXPECT_NEAR(meal->bowlContent->scaleX(), contentWidth - 6 * 0.01f * W, 1e-4) << "six scoops narrow it a little";
+    EXPECT_NEAR(meal->bowlContent->scaleX(), contentWidth - 6 * 0.01f * W, 1e-4)
+        << "six scoops narrow it a little";
 
     // The picture has grown and spun three times; the caption has popped up.
     EXPECT_EQ(meal->painPicture->imageName(), "c2_pain_img.png");
@@ -281,7 +286,8 @@ TEST_F(EatingViewTest, TheOtherCharacterHasItsToyOnTheTableAndItsOwnPainPicture)
     EXPECT_EQ(meal->rig->toy->zOrder(), 5);
     EXPECT_TRUE(near(meal->rig->toy->position(), design(371, 300)));
     const auto& children = meal->children();
-    const auto toy = std::find_if(children.begin(), children.end(), [&](const auto& c) { return c.get() == meal->rig->toy; });
+    const auto toy = std::find_if(children.begin(), children.end(),
+                                  [&](const auto& c) { return c.get() == meal->rig->toy; });
     ASSERT_NE(toy, children.end());
     EXPECT_TRUE(toy + 1 == children.end() || toy[1]->zOrder() > 5) << "the toy is the last of its z-order";
     pourMilk();

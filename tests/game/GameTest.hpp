@@ -46,11 +46,13 @@ protected:
     /// layer class `to` runs.
     ::testing::AssertionResult transitionsTo(const char* kind, double duration, const std::string& to) {
         if (!director().isInTransition()) {
-            return ::testing::AssertionFailure() << "no transition runs; the running layer is " << runningLayer();
+            return ::testing::AssertionFailure()
+                   << "no transition runs; the running layer is " << runningLayer();
         }
         auto* transition = static_cast<eng::TransitionScene*>(director().runningScene());
         if (std::string(transition->kind()) != kind || transition->duration() != duration) {
-            return ::testing::AssertionFailure() << transition->kind() << " of " << transition->duration() << " s runs";
+            return ::testing::AssertionFailure()
+                   << transition->kind() << " of " << transition->duration() << " s runs";
         }
         advance(duration + 0.1);
         if (runningLayer() != to) {
@@ -58,7 +60,9 @@ protected:
         }
         return ::testing::AssertionSuccess();
     }
-    std::string runningLayer() { return director().runningScene() ? director().runningScene()->layerClassName() : ""; }
+    std::string runningLayer() {
+        return director().runningScene() ? director().runningScene()->layerClassName() : "";
+    }
     std::size_t count(const std::string& kind, const std::string& field, const std::string& value) {
         std::size_t n = 0;
         for (const auto& e : recorder().ofKind(kind)) {

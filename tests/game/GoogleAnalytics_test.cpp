@@ -45,7 +45,8 @@ TEST_F(GoogleAnalyticsTest, OneHitCarriesTheFifteenParametersInOrderAndItsAnswer
     frames(1);
     const std::string query =
         "/collect?v=1&ul=en-us&t=appview&sr=320x480&an=Sniffle%20Clinic&a=448166238&tid=UA-00000000-1"
-        "&aid=com.mooncrab.SniffleClinic&cid=Sniffle%20ClinicUA-00000000-1&_u=.sB&av=3.3&_v=ma1b3&cd=HelloWorld&qt=2500&z=185";
+        "&aid=com.mooncrab.SniffleClinic&cid=Sniffle%20ClinicUA-00000000-1&_u=.sB&av=3.3&_v=ma1b3&cd="
+        "HelloWorld&qt=2500&z=185";
     EXPECT_EQ(server.requestLines(), (std::vector<std::string>{"GET " + query + " HTTP/1.1"}));
     EXPECT_TRUE(logged("POST test1 completed"));
     EXPECT_TRUE(logged("response code: 200"));
@@ -54,7 +55,8 @@ TEST_F(GoogleAnalyticsTest, OneHitCarriesTheFifteenParametersInOrderAndItsAnswer
 }
 
 TEST_F(GoogleAnalyticsTest, ARefusedHitIsMarkedFailedAndLeavesTheSceneAlone) {
-    setenv("SNIFFLE_ANALYTICS_URL", ("http://127.0.0.1:" + std::to_string(LocalHttpServer::unusedPort()) + "/collect").c_str(), 1);
+    setenv("SNIFFLE_ANALYTICS_URL",
+           ("http://127.0.0.1:" + std::to_string(LocalHttpServer::unusedPort()) + "/collect").c_str(), 1);
     addTo(*director().runningScene(), "EatingView");
     frames(1);
     EXPECT_TRUE(logged("response failed"));
@@ -82,7 +84,6 @@ TEST_F(GoogleAnalyticsTest, TwoQuickScenesEachGetTheirAnswerAndAReplacedOneSurvi
     EXPECT_EQ(completed, 2u);
     EXPECT_EQ(server.requestLines().size(), 2u);
 }
-
 
 TEST_F(GoogleAnalyticsTest, OnlyTheFirstFourKilobytesOfALongAnswerAreDumped) {
     LocalHttpServer server({200, std::string(100000, 'x'), false});

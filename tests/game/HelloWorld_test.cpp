@@ -49,7 +49,8 @@ TEST_F(MainMenuTest, TheBuildLogsItsStepsSendsOneHitAndShowsTheMoreGamesButton) 
             steps.push_back(line);
         }
     }
-    EXPECT_EQ(steps, (std::vector<std::string>{"step1", "step2", "step3", "step4", "step5", "step6", "step7", "end"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"step1", "step2", "step3", "step4", "step5", "step6", "step7",
+                                               "end"}));
     const auto hits = recorder().ofKind("http");
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_NE(hits[0].field("url").asString().find("&sr=320x480&"), std::string::npos);
@@ -104,7 +105,8 @@ TEST_F(MainMenuTest, ASecondQuickTapOnSettingsRestartsItsFeedbackAndOpensOnePopu
     std::size_t backdrops = 0;
     for (const auto& child : menu->children()) {
         if (auto* m = dynamic_cast<eng::Menu*>(child.get())) {
-            backdrops += dynamic_cast<eng::MenuItemImage*>(m->children()[0].get())->imageName() == "bg_dark.png";
+            backdrops +=
+                dynamic_cast<eng::MenuItemImage*>(m->children()[0].get())->imageName() == "bg_dark.png";
         }
     }
     EXPECT_EQ(backdrops, 1u);

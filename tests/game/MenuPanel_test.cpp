@@ -37,7 +37,9 @@ protected:
         const eng::TouchDispatcher::Point point{0, director().view().designToView({x, y})};
         auto& d = eng::TouchDispatcher::instance();
         const std::string name = p;
-        name == "down" ? d.touchesBegan({point}) : name == "move" ? d.touchesMoved({point}) : d.touchesEnded({point});
+        name == "down"   ? d.touchesBegan({point})
+        : name == "move" ? d.touchesMoved({point})
+                         : d.touchesEnded({point});
     }
     /// A touch from (160 + dx0, 240) moving to (160 + dx1, 240 + dy) and ending there.
     void drag(float dx0, float dx1, float dy = 0) {

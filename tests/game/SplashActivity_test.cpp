@@ -28,7 +28,7 @@ TEST_F(SplashTest, ThePlayButtonSitsAtItsWidthScaledPoint) {
 TEST_F(SplashTest, OnlyWhereTheTouchEndsCounts) {
     touch("down", 160, 240);  // on the splash picture
     touch("move", 166, 74);
-    touch("up", 166, 74);     // ends on the play button
+    touch("up", 166, 74);  // ends on the play button
     EXPECT_EQ(count("audio", "op", "playMusic"), 1u);
     EXPECT_EQ(logLines().back(), "ccp(POSX*166,POSY*74)");
     frames(1);

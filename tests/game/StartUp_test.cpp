@@ -45,14 +45,16 @@ TEST_F(GameTest, ASecondSurfaceMakesNoSecondApplicationAndKeepsTheScene) {
     AppDelegate* app = AppDelegate::shared();
     eng::Scene* splash = director().runningScene();
     int posted = 0;
-    eng::NotificationCenter::instance().addObserver(this, "event_come_to_foreground", [&](eng::Ref*) { ++posted; });
+    eng::NotificationCenter::instance().addObserver(this, "event_come_to_foreground",
+                                                    [&](eng::Ref*) { ++posted; });
     ASSERT_TRUE(view().recreateContext({640, 960}));
     module.surfaceCreated(640, 960);
     frames(1);
     EXPECT_EQ(AppDelegate::shared(), app);
     EXPECT_EQ(director().runningScene(), splash);
     EXPECT_EQ(posted, 1);
-    EXPECT_FALSE(eng::test::colorNear(pixelAt(160, 400), {0, 0, 0, 255})) << "the splash draws again on the new context";
+    EXPECT_FALSE(eng::test::colorNear(pixelAt(160, 400), {0, 0, 0, 255}))
+        << "the splash draws again on the new context";
 }
 
 TEST_F(GameTest, ComingBackWithSoundOffLeavesEffectsSilent) {
@@ -71,8 +73,8 @@ TEST_F(GameTest, ComingBackWithSoundOffLeavesEffectsSilent) {
     for (const auto& e : audio) {
         ops.push_back(e.field("op").asString());
     }
-    EXPECT_EQ(ops, (std::vector<std::string>{"pauseMusic", "pauseAllEffects", "resumeMusic", "resumeAllEffects",
-                                             "effectsVolume"}));
+    EXPECT_EQ(ops, (std::vector<std::string>{"pauseMusic", "pauseAllEffects", "resumeMusic",
+                                             "resumeAllEffects", "effectsVolume"}));
     EXPECT_EQ(audio.back().field("volume").asDouble(), 0.0);
     sound_On_Off = 1;
 }

@@ -16,7 +16,8 @@ namespace {
 
 using game::test::GameTest;
 
-constexpr const char* kJavaSaysBack = R"({"calling_method_name":"ChangeLabelSelector","calling_method_params":{}})";
+constexpr const char* kJavaSaysBack =
+    R"({"calling_method_name":"ChangeLabelSelector","calling_method_params":{}})";
 
 /// The smallest story scene: a picture filling the window, and over it a paint button, blown up
 /// to fill the window too, that the captured picture must leave out.
@@ -141,13 +142,15 @@ TEST_F(StorySceneTest, TheCapturedPictureIsTheScreenWithoutThePaintButtonAndTheD
     for (const auto& p : points) {
         screen.push_back(pixelAt(p[0], p[1]));
     }
-    ASSERT_FALSE(eng::test::colorNear(withButton, screen[1], 40)) << "the paint button must be visible to leave it out";
+    ASSERT_FALSE(eng::test::colorNear(withButton, screen[1], 40))
+        << "the paint button must be visible to leave it out";
     story->goPaint->setVisible(true);
 
     ASSERT_TRUE(StoryScene::capturePicture(story->goPaint));
     EXPECT_FALSE(story->goPaint->isVisible());
     EXPECT_EQ(log().debugLines.back(), "Image Captured Successfully");
-    const auto bytes = eng::FileUtils::instance().readFile(eng::FileUtils::instance().writableDir() / "Image_Save1.png");
+    const auto bytes =
+        eng::FileUtils::instance().readFile(eng::FileUtils::instance().writableDir() / "Image_Save1.png");
     ASSERT_TRUE(bytes);
     std::string error;
     const auto image = eng::decodePng(*bytes, &error);
@@ -157,10 +160,12 @@ TEST_F(StorySceneTest, TheCapturedPictureIsTheScreenWithoutThePaintButtonAndTheD
     ASSERT_EQ(image->height, static_cast<int>(win.height));
     for (std::size_t n = 0; n < screen.size(); ++n) {
         // Upright: the picture's first row is the top of the window.
-        const int x = static_cast<int>(points[n][0]), row = image->height - 1 - static_cast<int>(points[n][1]);
+        const int x = static_cast<int>(points[n][0]),
+                  row = image->height - 1 - static_cast<int>(points[n][1]);
         const std::size_t i = (static_cast<std::size_t>(row) * image->width + x) * 4;
         const eng::Color4B shot{image->rgba[i], image->rgba[i + 1], image->rgba[i + 2], image->rgba[i + 3]};
-        EXPECT_TRUE(eng::test::colorNear(shot, screen[n], 12)) << "at (" << points[n][0] << ", " << points[n][1] << ")";
+        EXPECT_TRUE(eng::test::colorNear(shot, screen[n], 12))
+            << "at (" << points[n][0] << ", " << points[n][1] << ")";
     }
     advance(1.1);
     EXPECT_EQ(runningLayer(), "Design");

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "Classes/HelloWorld.hpp"
-#include "Classes/demoClass.hpp"
 #include "Classes/ZibActions.hpp"
 #include "Classes/ZibImage.hpp"
 #include "Classes/ZibNavigation.hpp"
 #include "Classes/ZibString.hpp"
+#include "Classes/demoClass.hpp"
 #include "engine/bridge/MessageBridge.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/TransitionScene.hpp"
@@ -48,12 +48,40 @@ TEST_F(ZibTest, ImageChangeShowsTheNewPictureThroughTheOldRectangle) {
 }
 
 TEST_F(ZibTest, EveryNumberedTransitionRunsAsItsNameAndPastTheTableNothingHappens) {
-    const char* names[] = {"CrossFade", "Fade", "FadeTilesBottomLeft", "FadeTilesDown", "FadeTilesTopRight",
-                           "FadeTilesUp", "FlipAngular", "FlipX", "FlipY", "JumpZoom", "MoveInBottom", "MoveInLeft",
-                           "MoveInRight", "MoveInTop", "PageTurn", "Progress", "ProgressHorizontal", "ProgressInOut",
-                           "ProgressOutIn", "ProgressRadialCCW", "ProgressRadialCW", "ProgressVertical", "RotoZoom",
-                           "ShrinkGrow", "SlideInBottom", "SlideInLeft", "SlideInRight", "SlideInTop", "SplitCols",
-                           "SplitRows", "TurnOffTiles", "ZoomFlipAngular", "ZoomFlipX", "ZoomFlipY"};
+    const char* names[] = {"CrossFade",
+                           "Fade",
+                           "FadeTilesBottomLeft",
+                           "FadeTilesDown",
+                           "FadeTilesTopRight",
+                           "FadeTilesUp",
+                           "FlipAngular",
+                           "FlipX",
+                           "FlipY",
+                           "JumpZoom",
+                           "MoveInBottom",
+                           "MoveInLeft",
+                           "MoveInRight",
+                           "MoveInTop",
+                           "PageTurn",
+                           "Progress",
+                           "ProgressHorizontal",
+                           "ProgressInOut",
+                           "ProgressOutIn",
+                           "ProgressRadialCCW",
+                           "ProgressRadialCW",
+                           "ProgressVertical",
+                           "RotoZoom",
+                           "ShrinkGrow",
+                           "SlideInBottom",
+                           "SlideInLeft",
+                           "SlideInRight",
+                           "SlideInTop",
+                           "SplitCols",
+                           "SplitRows",
+                           "TurnOffTiles",
+                           "ZoomFlipAngular",
+                           "ZoomFlipX",
+                           "ZoomFlipY"};
     director().runWithScene(filled("red.png"));
     frames(1);
     for (int value = 0; value <= 33; ++value) {
@@ -88,10 +116,10 @@ TEST_F(ZibTest, PictureTransitionsShowBothScenesWhereTheirNamesSay) {
         {ProgressVertical, {160, 60}, {0, 0, 255, 255}},
         {ProgressInOut, {160, 240}, {0, 0, 255, 255}},
         {ProgressInOut, {10, 10}, {255, 0, 0, 255}},
-        {ProgressRadialCW, {250, 400}, {0, 0, 255, 255}},   // top right: swept first
-        {ProgressRadialCW, {60, 400}, {255, 0, 0, 255}},    // top left: swept last
+        {ProgressRadialCW, {250, 400}, {0, 0, 255, 255}},  // top right: swept first
+        {ProgressRadialCW, {60, 400}, {255, 0, 0, 255}},   // top left: swept last
         {ProgressRadialCCW, {60, 400}, {0, 0, 255, 255}},
-        {SplitCols, {160, 440}, {0, 0, 255, 255}},         // the middle column has moved down a quarter
+        {SplitCols, {160, 440}, {0, 0, 255, 255}},  // the middle column has moved down a quarter
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -143,7 +171,8 @@ TEST_F(ZibTest, FrameAnimationsStringsAndTimers) {
     frames(1);
     EXPECT_EQ(sprite->numberOfRunningActions(), 0u) << "no frames: done at once";
 
-    EXPECT_STREQ(ZibString::fetchstring(ZibString::stringWithFormat("Char%d_Lips%d.png", 2, 14).get()), "Char2_Lips14.png");
+    EXPECT_STREQ(ZibString::fetchstring(ZibString::stringWithFormat("Char%d_Lips%d.png", 2, 14).get()),
+                 "Char2_Lips14.png");
 
     struct Ticker : eng::Layer {
         void tick(float) { ++ticks; }
@@ -190,7 +219,8 @@ TEST_F(ZibTest, AChangeLabelSelectorMessageReachesTheRegisteredSceneWhichLetsGoW
     EXPECT_EQ(bridge.registrationCount(), 0u) << "the scene that left took its registration with it";
     bridge.receive(R"({"calling_method_name":"ChangeLabelSelector","calling_method_params":{}})");
     frames(1);
-    EXPECT_EQ(director().runningScene()->layerClassName(), "HelloWorld") << "nothing happens on the main menu";
+    EXPECT_EQ(director().runningScene()->layerClassName(), "HelloWorld")
+        << "nothing happens on the main menu";
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST_F(ScaleMyViewTest, TheViewScalesToThePercentPinnedAwayFromTheBanner) {
         float scale;
         float anchorY;
     } cases[] = {
-        {"90", false, 0.91f, 0.0f},  {"100", false, 1.01f, 0.0f}, {"-50", false, 0.49f, 0.0f},
+        {"90", false, 0.91f, 0.0f},  {"100", false, 1.01f, 0.0f},     {"-50", false, 0.49f, 0.0f},
         {"-50", true, -0.49f, 1.0f}, {" +75xyz", false, 0.76f, 0.0f}, {"abc", false, 0.01f, 0.0f},
     };
     for (const auto& c : cases) {

@@ -38,16 +38,24 @@ protected:
     Scene* stage_ = nullptr;
 };
 
-void near(float actual, float expected, const char* what) { EXPECT_NEAR(actual, expected, 1e-3) << what; }
+void near(float actual, float expected, const char* what) {
+    EXPECT_NEAR(actual, expected, 1e-3) << what;
+}
 
 TEST_F(ActionsTest, EachActionHalfWayAndAtItsEnd) {
     const ActionCase cases[] = {
-        {"MoveTo", [] { return MoveTo::create(1, {110, 220}); },
+        {"MoveTo",
+         [] {
+             return MoveTo::create(1, {110, 220});
+         },
          [](const Node& n, bool end) {
              near(n.position().x, end ? 110 : 60, "x");
              near(n.position().y, end ? 220 : 120, "y");
          }},
-        {"MoveBy", [] { return MoveBy::create(1, {-10, 40}); },
+        {"MoveBy",
+         [] {
+             return MoveBy::create(1, {-10, 40});
+         },
          [](const Node& n, bool end) {
              near(n.position().x, end ? 0 : 5, "x");
              near(n.position().y, end ? 60 : 40, "y");
@@ -71,12 +79,18 @@ TEST_F(ActionsTest, EachActionHalfWayAndAtItsEnd) {
          [](const Node& n, bool end) { near(n.rotation(), end ? 370 : 360, "rotation"); }},
         {"RotateBy", [] { return RotateBy::create(1, -100); },
          [](const Node& n, bool end) { near(n.rotation(), end ? 250 : 300, "rotation"); }},
-        {"JumpBy peaks between hops and lands", [] { return JumpBy::create(1, {100, 0}, 50, 2); },
+        {"JumpBy peaks between hops and lands",
+         [] {
+             return JumpBy::create(1, {100, 0}, 50, 2);
+         },
          [](const Node& n, bool end) {
              near(n.position().x, end ? 110 : 60, "x");
              near(n.position().y, 20, "y (between two hops)");
          }},
-        {"JumpTo", [] { return JumpTo::create(1, {30, 20}, 40, 1); },
+        {"JumpTo",
+         [] {
+             return JumpTo::create(1, {30, 20}, 40, 1);
+         },
          [](const Node& n, bool end) {
              near(n.position().x, end ? 30 : 20, "x");
              near(n.position().y, end ? 20 : 60, "y (top of the hop)");

@@ -21,7 +21,8 @@ protected:
     }
     /// A callback that records the frame (counted from the test's start) it ran on.
     Ptr<CallFunc> mark(std::string name) {
-        return CallFunc::create([this, name] { marks.push_back(name + "@" + std::to_string(director().frameCount() - first)); });
+        return CallFunc::create(
+            [this, name] { marks.push_back(name + "@" + std::to_string(director().frameCount() - first)); });
     }
     Scene* stage_ = nullptr;
     Ptr<Node> node;
@@ -30,8 +31,8 @@ protected:
 };
 
 TEST_F(CompositeActionsTest, ASequenceHandsOnTimeAndRunsInstantActionsAtTheBoundaryOnce) {
-    node->runAction(Sequence::create({MoveBy::create(0.5, {30, 0}), mark("a"), mark("b"), MoveBy::create(0.5, {0, 30}),
-                                      mark("c")}));
+    node->runAction(Sequence::create(
+        {MoveBy::create(0.5, {30, 0}), mark("a"), mark("b"), MoveBy::create(0.5, {0, 30}), mark("c")}));
     frames(29);
     EXPECT_TRUE(marks.empty());
     frames(1);
@@ -48,16 +49,17 @@ TEST_F(CompositeActionsTest, ASequenceHandsOnTimeAndRunsInstantActionsAtTheBound
 TEST_F(CompositeActionsTest, RepeatForeverDoesNotDriftOverThousandsOfFrames) {
     int calls = 0;
     std::vector<std::uint64_t> late;
-    node->runAction(RepeatForever::create(Sequence::create({DelayTime::create(0.5), CallFunc::create([&] {
-                                                                 ++calls;
-                                                                 if ((director().frameCount() - first) % 30 != 0) {
-                                                                     late.push_back(director().frameCount() - first);
-                                                                 }
-                                                             })})));
+    node->runAction(
+        RepeatForever::create(Sequence::create({DelayTime::create(0.5), CallFunc::create([&] {
+                                                    ++calls;
+                                                    if ((director().frameCount() - first) % 30 != 0) {
+                                                        late.push_back(director().frameCount() - first);
+                                                    }
+                                                })})));
     Ptr<Node> swinger = Node::create();
     stage_->addChild(swinger);
-    swinger->runAction(RepeatForever::create(
-        Sequence::create({EaseInOut::create(MoveBy::create(0.25, {10, 0}), 2), MoveBy::create(0.25, {-10, 0})})));
+    swinger->runAction(RepeatForever::create(Sequence::create(
+        {EaseInOut::create(MoveBy::create(0.25, {10, 0}), 2), MoveBy::create(0.25, {-10, 0})})));
     frames(60 * 120);
     EXPECT_EQ(calls, 240);
     EXPECT_TRUE(late.empty()) << "first late call on frame " << late.front();
@@ -82,7 +84,8 @@ TEST_F(CompositeActionsTest, AMoveToInsideRepeatForeverReadsItsStartEachRound) {
 }
 
 TEST_F(CompositeActionsTest, SpawnRunsTogetherAndLastsAsLongAsItsLongestAction) {
-    node->runAction(Sequence::create({Spawn::create({MoveBy::create(1, {60, 0}), ScaleTo::create(0.5, 2)}), mark("done")}));
+    node->runAction(Sequence::create(
+        {Spawn::create({MoveBy::create(1, {60, 0}), ScaleTo::create(0.5, 2)}), mark("done")}));
     frames(30);
     EXPECT_EQ(node->scale(), 2.0f);
     EXPECT_NEAR(node->position().x, 30, 1e-3);
@@ -92,8 +95,8 @@ TEST_F(CompositeActionsTest, SpawnRunsTogetherAndLastsAsLongAsItsLongestAction) 
 }
 
 TEST_F(CompositeActionsTest, ACallbackThatStopsItsOwnSequenceEndsIt) {
-    node->runAction(Sequence::create({mark("a"), CallFuncN::create([](Node* n) { n->stopAllActions(); }), mark("never"),
-                                      MoveBy::create(1, {10, 0})}));
+    node->runAction(Sequence::create({mark("a"), CallFuncN::create([](Node* n) { n->stopAllActions(); }),
+                                      mark("never"), MoveBy::create(1, {10, 0})}));
     frames(30);
     EXPECT_EQ(marks, (std::vector<std::string>{"a@1"}));
     EXPECT_EQ(node->position(), Vec2(0, 0));

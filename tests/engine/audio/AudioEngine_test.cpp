@@ -42,9 +42,10 @@ TEST_F(AudioRecordingTest, EveryCallIsRecordedInOrderWithItsArguments) {
     for (const RecordedEvent& e : recorder().ofKind("audio")) {
         ops.push_back(e.field("op").asString());
     }
-    EXPECT_EQ(ops, (std::vector<std::string>{"playMusic", "musicVolume", "playEffect", "playEffect", "stopEffect",
-                                             "pauseAllEffects", "resumeAllEffects", "effectsVolume", "stopAllEffects",
-                                             "pauseMusic", "resumeMusic", "stopMusic"}));
+    EXPECT_EQ(ops,
+              (std::vector<std::string>{"playMusic", "musicVolume", "playEffect", "playEffect", "stopEffect",
+                                        "pauseAllEffects", "resumeAllEffects", "effectsVolume",
+                                        "stopAllEffects", "pauseMusic", "resumeMusic", "stopMusic"}));
     const auto events = recorder().ofKind("audio");
     EXPECT_EQ(events[0].field("file").asString(), "bg music.mp3");
     EXPECT_TRUE(events[0].field("loop").asBool());
@@ -121,7 +122,8 @@ TEST_F(RealAudioTest, TheMixerPlaysEffectsToTheEndAndLoopsUntilStopped) {
     EXPECT_NE(once, looping);
     engine.waitForDecoding();
     EXPECT_TRUE(engine.isBackgroundMusicPlaying());
-    EXPECT_TRUE(waitUntil([&] { return engine.activeVoices() == 2; })) << "the one-shot effect ends by itself";
+    EXPECT_TRUE(waitUntil([&] { return engine.activeVoices() == 2; }))
+        << "the one-shot effect ends by itself";
     engine.stopEffect(looping);
     engine.pauseBackgroundMusic();
     EXPECT_FALSE(engine.isBackgroundMusicPlaying());

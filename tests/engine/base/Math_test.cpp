@@ -30,8 +30,8 @@ TEST(Rect, UnionIgnoresEmptyOperands) {
 }
 
 TEST(AffineTransform, ComposesRightToLeftAndInverts) {
-    const AffineTransform t = AffineTransform::translation(10, 5) * AffineTransform::rotation(90) *
-                              AffineTransform::scaling(2, 3);
+    const AffineTransform t =
+        AffineTransform::translation(10, 5) * AffineTransform::rotation(90) * AffineTransform::scaling(2, 3);
     // Scale (1, 0) → (2, 0); clockwise 90° → (0, -2); translate → (10, 3).
     const Vec2 p = t.apply(Vec2{1, 0});
     EXPECT_NEAR(p.x, 10, 1e-5);

@@ -14,7 +14,8 @@ TEST_F(JavaCallsTest, WithoutAVmCallsAreOnlyRecorded) {
     ASSERT_EQ(java.javaVM(), nullptr);
     const std::string activity = "com/mooncrab/SniffleClinic/SniffleClinic";
     java.callStatic(activity, "hideMore", "()Lcom/mooncrab/SniffleClinic/SniffleClinic;");
-    java.callStaticThenInstance(activity, "getAd", "()Lcom/mooncrab/SniffleClinic/SniffleClinic;", "adup", "()V");
+    java.callStaticThenInstance(activity, "getAd", "()Lcom/mooncrab/SniffleClinic/SniffleClinic;", "adup",
+                                "()V");
     const auto calls = recorder().ofKind("java");
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].field("class").asString(), activity);

@@ -14,9 +14,10 @@ protected:
         Scene& scene = startScene();
         layer = Node::create();
         scene.addChild(layer);
-        bridge().add("HelloWorldSelectors", "ChangeLabelSelector", layer.get(), [this](Node* target, const Value& params) {
-            calls.push_back({target, params, director().frameCount()});
-        });
+        bridge().add("HelloWorldSelectors", "ChangeLabelSelector", layer.get(),
+                     [this](Node* target, const Value& params) {
+                         calls.push_back({target, params, director().frameCount()});
+                     });
     }
     static MessageBridge& bridge() { return MessageBridge::instance(); }
 
@@ -30,7 +31,8 @@ protected:
 };
 
 TEST_F(MessageBridgeTest, AMessageRunsTheHandlerOnItsTargetAtTheNextActionStep) {
-    const std::string text = R"({"calling_method_name":"ChangeLabelSelector","calling_method_params":{"level":[1,2.5,"x",null]}})";
+    const std::string text =
+        R"({"calling_method_name":"ChangeLabelSelector","calling_method_params":{"level":[1,2.5,"x",null]}})";
     bridge().receive(text);
     EXPECT_TRUE(calls.empty()) << "deferred to the target's next action step";
     ASSERT_FALSE(log().debugLines.empty());
@@ -57,7 +59,8 @@ TEST_F(MessageBridgeTest, BadMessagesAreDroppedWithAClearLine) {
         {"{\"calling_method_name\": \n oops}", "error: on line 2: invalid token near 'oops'"},
         {"[1, 2, 3]", "bridge: a message must be a JSON object; dropped"},
         {"\"ChangeLabelSelector\"", "bridge: a message must be a JSON object; dropped"},
-        {R"({"calling_method_params":1})", "bridge: a message without a \"calling_method_name\" string; dropped"},
+        {R"({"calling_method_params":1})",
+         "bridge: a message without a \"calling_method_name\" string; dropped"},
         {R"({"calling_method_name":"ChangeLabelSelector","calling_method_params":)" + std::string(100, '[') +
              std::string(100, ']') + "}",
          "bridge: message parameters nested deeper than 64 levels; dropped"},
@@ -82,7 +85,8 @@ TEST_F(MessageBridgeTest, TheFirstMatchingRegistrationWinsAndRemovingTheGroupEnd
     Ptr<Node> other = Node::create();
     director().runningScene()->addChild(other);
     int otherCalls = 0;
-    bridge().add("OtherGroup", "ChangeLabelSelector", other.get(), [&](Node*, const Value&) { ++otherCalls; });
+    bridge().add("OtherGroup", "ChangeLabelSelector", other.get(),
+                 [&](Node*, const Value&) { ++otherCalls; });
     const char* message = R"({"calling_method_name":"ChangeLabelSelector","calling_method_params":0})";
     bridge().receive(message);
     frames(1);

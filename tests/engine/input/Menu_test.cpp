@@ -124,7 +124,8 @@ TEST_F(MenuTest, ALayerThatIsItsOwnItemsTargetGoesWithItsSceneAndMayLeaveDuringT
     bool gone = false;
     {
         Ptr<Panel> panel = make<Panel>(&gone);
-        Ptr<MenuItemImage> own = MenuItemImage::create("button.png", "button_pressed.png", panel.get(), &Panel::pressed);
+        Ptr<MenuItemImage> own =
+            MenuItemImage::create("button.png", "button_pressed.png", panel.get(), &Panel::pressed);
         own->setPosition(100, 100);
         panel->addChild(Menu::create({own}));
         scene->addChild(panel);

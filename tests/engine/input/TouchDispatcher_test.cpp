@@ -29,7 +29,9 @@ public:
     void touchesMoved(const TouchList& ts) override { note("moved", ts); }
     void touchesEnded(const TouchList& ts) override { note("ended", ts); }
     void keyBackClicked() override { log_->push_back(name_ + ".back"); }
-    void didAccelerate(const Acceleration& a) override { log_->push_back(name_ + ".tilt" + std::to_string(int(a.x * 10))); }
+    void didAccelerate(const Acceleration& a) override {
+        log_->push_back(name_ + ".tilt" + std::to_string(int(a.x * 10)));
+    }
 
     std::function<void()> onBegan;
 
@@ -82,7 +84,8 @@ TEST_F(TouchDispatcherTest, TargetedByPriorityThenSwallowedTouchesNeverReachTheR
     touches().touchesBegan({at(0, 10, 10)});
     touches().touchesMoved({at(0, 20, 10)});
     touches().touchesEnded({at(0, 20, 10)});
-    EXPECT_EQ(calls, (std::vector<std::string>{"early.began(0)", "middle.began(0)", "middle.moved(0)", "middle.ended(0)"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"early.began(0)", "middle.began(0)", "middle.moved(0)",
+                                               "middle.ended(0)"}));
 }
 
 TEST_F(TouchDispatcherTest, APassThroughClaimantSharesTheTouchWithTheStandardLayers) {
@@ -93,7 +96,8 @@ TEST_F(TouchDispatcherTest, APassThroughClaimantSharesTheTouchWithTheStandardLay
     touches().addTargetedDelegate(panel.get(), panel.get(), 0, /*swallows=*/false);
     touches().touchesBegan({at(0, 10, 10)});
     touches().touchesEnded({at(0, 10, 10)});
-    EXPECT_EQ(calls, (std::vector<std::string>{"panel.began(0)", "all.began(0)", "panel.ended(0)", "all.ended(0)"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"panel.began(0)", "all.began(0)", "panel.ended(0)", "all.ended(0)"}));
 }
 
 TEST_F(TouchDispatcherTest, AmongEqualPrioritiesTheNodeDrawnOnTopIsAskedFirst) {

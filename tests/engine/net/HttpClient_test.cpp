@@ -34,7 +34,8 @@ protected:
     }
     static HttpClient& client() { return HttpClient::instance(); }
 
-    /// Sends a GET to `url` whose answer lands in `answers`; the request holds the only reference to its target.
+    /// Sends a GET to `url` whose answer lands in `answers`; the request holds the only reference to its
+    /// target.
     void get(const std::string& url, bool* targetAlive) {
         Ptr<HttpRequest> request = HttpRequest::create();
         request->url = url;
@@ -139,13 +140,13 @@ TEST_F(HttpClientTest, ATargetWhoseSceneWasReplacedStillGetsItsAnswer) {
     EXPECT_FALSE(seenRunning);
 }
 
-
 TEST_F(HttpClientTest, AnAnswerLongerThanTheLimitIsCutOffAndDeliveredAsFailed) {
     struct Case {
         std::size_t bodyBytes;
         bool failed;
     };
-    const Case cases[] = {{HttpClient::kDefaultMaxBodyBytes, false}, {HttpClient::kDefaultMaxBodyBytes + 1, true}};
+    const Case cases[] = {{HttpClient::kDefaultMaxBodyBytes, false},
+                          {HttpClient::kDefaultMaxBodyBytes + 1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bodyBytes);
         answers.clear();
@@ -160,7 +161,8 @@ TEST_F(HttpClientTest, AnAnswerLongerThanTheLimitIsCutOffAndDeliveredAsFailed) {
         if (c.failed) {
             EXPECT_NE(answers[0].error.find("over 1048576 bytes"), std::string::npos) << answers[0].error;
             ASSERT_EQ(log().errorLines.size(), 1u);
-            EXPECT_NE(log().errorLines[0].find(server.url("/collect")), std::string::npos) << log().errorLines[0];
+            EXPECT_NE(log().errorLines[0].find(server.url("/collect")), std::string::npos)
+                << log().errorLines[0];
         } else {
             EXPECT_TRUE(log().errorLines.empty());
         }

@@ -18,7 +18,8 @@ int listenOnLoopback(int& port) {
     address.sin_port = 0;
     const int yes = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0) {
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, 16) != 0) {
         throw std::runtime_error("cannot listen on 127.0.0.1");
     }
     socklen_t length = sizeof address;
@@ -88,8 +89,9 @@ void LocalHttpServer::serve() {
             held_.push_back(client);  // never answered; closed when the server goes
             continue;
         }
-        const std::string reply = "HTTP/1.1 " + std::to_string(options_.status) + " Status\r\nContent-Length: " +
-                                  std::to_string(options_.body.size()) + "\r\nConnection: close\r\n\r\n" + options_.body;
+        const std::string reply = "HTTP/1.1 " + std::to_string(options_.status) +
+                                  " Status\r\nContent-Length: " + std::to_string(options_.body.size()) +
+                                  "\r\nConnection: close\r\n\r\n" + options_.body;
         // MSG_NOSIGNAL: a client that hangs up mid-answer (as one that refuses a long body does)
         // must not end the test process with SIGPIPE.
         for (std::size_t at = 0; at < reply.size();) {

@@ -11,7 +11,8 @@ class MessageBoxTest : public test::EngineTest {};
 
 TEST_F(MessageBoxTest, IsRecordedAndHandedToThePresenter) {
     std::vector<std::string> shown;
-    setMessageBoxPresenter([&](const std::string& title, const std::string& text) { shown.push_back(title + "|" + text); });
+    setMessageBoxPresenter(
+        [&](const std::string& title, const std::string& text) { shown.push_back(title + "|" + text); });
     messageBox("AdColony ad Available", "AdColony ad Available");
     setMessageBoxPresenter(nullptr);
     messageBox("text", "title");

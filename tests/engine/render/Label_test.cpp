@@ -81,7 +81,8 @@ TEST_F(LabelTest, AMissingOrDamagedFontIsNamedOnceAndTheTextShowsInTheDefaultFon
             EXPECT_FALSE(rasterizeText("Sniffle", c.font, 30, {}, TextAlignment::Left).empty());
         }
         ASSERT_EQ(log().errorLines.size(), 1u);
-        EXPECT_NE(log().errorLines[0].find(std::string(c.font) + ".ttf"), std::string::npos) << log().errorLines[0];
+        EXPECT_NE(log().errorLines[0].find(std::string(c.font) + ".ttf"), std::string::npos)
+            << log().errorLines[0];
         EXPECT_NE(log().errorLines[0].find(c.line), std::string::npos) << log().errorLines[0];
     }
 }

@@ -157,9 +157,10 @@ TEST(PropertyList, ParsesEveryKindOfValueAndRefusesBrokenText) {
     EXPECT_EQ((*plist)["bytes"].asString(), "hello");
     EXPECT_EQ((*plist)["list"].size(), 3u);
 
-    for (const char* broken : {"", "<plist><dict><key>a</key></dict></plist>", "<plist><dict><string>x</string></dict></plist>",
-                               "<plist><array><integer>1</array></plist>", "<plist><data>!!</data></plist>",
-                               "<plist><dict><key>a</key><real>1</real>"}) {
+    for (const char* broken :
+         {"", "<plist><dict><key>a</key></dict></plist>", "<plist><dict><string>x</string></dict></plist>",
+          "<plist><array><integer>1</array></plist>", "<plist><data>!!</data></plist>",
+          "<plist><dict><key>a</key><real>1</real>"}) {
         EXPECT_FALSE(parsePropertyList(broken, &error)) << broken;
         EXPECT_FALSE(error.empty());
     }

@@ -40,7 +40,8 @@ void RenderTest::writeImage(const std::string& name, int width, int height, Colo
         const Color4B c = y < height / 2 ? top : bottom;
         for (int x = 0; x < width; ++x) {
             // encodePng takes premultiplied pixels.
-            image.rgba.insert(image.rgba.end(), {static_cast<std::uint8_t>(c.r * c.a / 255), static_cast<std::uint8_t>(c.g * c.a / 255),
+            image.rgba.insert(image.rgba.end(), {static_cast<std::uint8_t>(c.r * c.a / 255),
+                                                 static_cast<std::uint8_t>(c.g * c.a / 255),
                                                  static_cast<std::uint8_t>(c.b * c.a / 255), c.a});
         }
     }
@@ -69,12 +70,14 @@ Color4B RenderTest::pixelAt(float x, float y) {
 }
 
 ::testing::AssertionResult colorNear(Color4B actual, Color4B expected, int tolerance) {
-    const int d[4] = {actual.r - expected.r, actual.g - expected.g, actual.b - expected.b, actual.a - expected.a};
+    const int d[4] = {actual.r - expected.r, actual.g - expected.g, actual.b - expected.b,
+                      actual.a - expected.a};
     for (int v : d) {
         if (std::abs(v) > tolerance) {
-            return ::testing::AssertionFailure() << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
-                                                 << ", " << int(actual.a) << "), expected (" << int(expected.r) << ", "
-                                                 << int(expected.g) << ", " << int(expected.b) << ", " << int(expected.a) << ")";
+            return ::testing::AssertionFailure()
+                   << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ", "
+                   << int(actual.a) << "), expected (" << int(expected.r) << ", " << int(expected.g) << ", "
+                   << int(expected.b) << ", " << int(expected.a) << ")";
         }
     }
     return ::testing::AssertionSuccess();

@@ -32,7 +32,8 @@ TEST_F(RendererTest, AScreenshotIsTheLastFrameAsAnUprightOpaquePng) {
         const std::size_t i = (static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)) * 4;
         return Color4B{shot->rgba[i], shot->rgba[i + 1], shot->rgba[i + 2], shot->rgba[i + 3]};
     };
-    EXPECT_TRUE(colorNear(at(4, 4), {128, 0, 0, 255})) << "the first rows of the file are the top of the screen";
+    EXPECT_TRUE(colorNear(at(4, 4), {128, 0, 0, 255}))
+        << "the first rows of the file are the top of the screen";
     EXPECT_TRUE(colorNear(at(4, 900), {0, 0, 0, 255}));
     EXPECT_FALSE(renderer().saveScreenshot(dataDir() / "no-such-folder" / "shot.png", &error));
 }

@@ -74,7 +74,8 @@ TEST_F(SpriteTest, FlipMirrorsTheTextureAndAMissingImageDrawsNothing) {
     EXPECT_TRUE(colorNear(pixelAt(150, 60), {0, 0, 255, 255}));
     EXPECT_TRUE(colorNear(pixelAt(250, 50), kBlack));
     EXPECT_EQ(missing->contentSize(), Size(0, 0));
-    EXPECT_EQ(log().errorLines, (std::vector<std::string>{"image \"not-there.png\": no such file in the assets folder"}));
+    EXPECT_EQ(log().errorLines,
+              (std::vector<std::string>{"image \"not-there.png\": no such file in the assets folder"}));
 }
 
 TEST_F(SpriteTest, ACorruptPngLogsOneLineNamingItAndGivesAnEmptyTexture) {
@@ -127,7 +128,8 @@ TEST_F(SpriteTest, DrawCallsFollowTextureChangesAndABatchDrawsInOneCall) {
     scene->removeAllChildren();
     Ptr<SpriteBatchNode> batch = SpriteBatchNode::create("t0.png", 10);
     for (int i = 0; i < 100; ++i) {
-        Ptr<Sprite> s = Sprite::createWithTexture(batch->texture() ? Ptr<Texture2D>(batch->texture()) : nullptr);
+        Ptr<Sprite> s =
+            Sprite::createWithTexture(batch->texture() ? Ptr<Texture2D>(batch->texture()) : nullptr);
         s->setPosition(static_cast<float>(i * 3), static_cast<float>(i * 4));
         batch->addChild(s, i % 3);
     }
@@ -172,7 +174,8 @@ TEST_F(SpriteTest, TheOpaquePassDrawsWhatPaintersOrderDraws) {
     frames(1);
     for (float x = 70; x <= 190; x += 7) {
         for (float y = 60; y <= 170; y += 7) {
-            const std::size_t i = (static_cast<std::size_t>(480 - 1 - y) * 320 + static_cast<std::size_t>(x)) * 4;
+            const std::size_t i =
+                (static_cast<std::size_t>(480 - 1 - y) * 320 + static_cast<std::size_t>(x)) * 4;
             const Color4B expected{painted.rgba[i], painted.rgba[i + 1], painted.rgba[i + 2], 255};
             EXPECT_TRUE(colorNear(pixelAt(x + 0.25f, y + 0.25f), expected, 3)) << "at " << x << ", " << y;
         }

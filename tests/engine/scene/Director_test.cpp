@@ -59,7 +59,8 @@ struct Broken : RecordingLayer {
 class Recorder : public DirectorListener {
 public:
     void sceneChanged(Scene& scene) override {
-        events.push_back("scene " + scene.layerClassName() + " @" + std::to_string(Director::instance().frameCount()));
+        events.push_back("scene " + scene.layerClassName() + " @" +
+                         std::to_string(Director::instance().frameCount()));
     }
     void transitionStarted(TransitionScene& t) override {
         events.push_back(std::string("transition ") + t.kind() + " to " + t.layerClassName() + " @" +
@@ -97,8 +98,9 @@ TEST_F(DirectorTest, ReplacingASceneExitsAndCleansTheOldOneBeforeTheNewOneEnters
     frames(1);
     director().replaceScene(sceneWith<Menu>());
     frames(1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"Splash.enter", "Splash.entered", "Splash.leaving", "Splash.exit",
-                                               "Splash.cleanup", "Menu.enter", "Menu.entered"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"Splash.enter", "Splash.entered", "Splash.leaving", "Splash.exit",
+                                        "Splash.cleanup", "Menu.enter", "Menu.entered"}));
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"scene Splash @1", "scene Menu @2"}));
 }
 
@@ -147,8 +149,8 @@ TEST_F(DirectorTest, ATransitionEntersTheNewSceneAtOnceAndEndsTheOldOneAfterItsD
     frames(1);
     EXPECT_FALSE(director().isInTransition());
     EXPECT_EQ(director().runningScene(), menu.get());
-    EXPECT_EQ(calls, (std::vector<std::string>{"Splash.leaving", "Menu.enter", "Splash.exit", "Splash.cleanup",
-                                               "Menu.entered"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"Splash.leaving", "Menu.enter", "Splash.exit",
+                                               "Splash.cleanup", "Menu.entered"}));
     EXPECT_EQ(recorder.events.back(), "scene Menu @62");
 }
 
@@ -162,8 +164,9 @@ TEST_F(DirectorTest, ANewSceneAskedForDuringATransitionCutsItShort) {
     director().replaceScene(splashAgain);
     frames(1);
     EXPECT_EQ(director().runningScene(), splashAgain.get());
-    EXPECT_EQ(calls, (std::vector<std::string>{"Splash.exit", "Splash.cleanup", "Menu.entered", "Menu.leaving",
-                                               "Menu.exit", "Menu.cleanup", "Splash.enter", "Splash.entered"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"Splash.exit", "Splash.cleanup", "Menu.entered", "Menu.leaving",
+                                        "Menu.exit", "Menu.cleanup", "Splash.enter", "Splash.entered"}));
 }
 
 TEST_F(DirectorTest, NoFramesRunWhileTheAnimationIsStopped) {

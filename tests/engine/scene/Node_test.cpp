@@ -21,7 +21,8 @@ void expectNear(Vec2 actual, Vec2 expected, float tolerance = 1e-3f) {
 /// Records its life-cycle calls into a shared list.
 class Probe : public Node {
 public:
-    explicit Probe(std::string name, std::vector<std::string>* calls) : name_(std::move(name)), calls_(calls) {}
+    explicit Probe(std::string name, std::vector<std::string>* calls)
+        : name_(std::move(name)), calls_(calls) {}
     void onEnter() override {
         Node::onEnter();
         calls_->push_back(name_ + ".enter");
@@ -151,7 +152,8 @@ TEST_F(NodeTest, EnterAndExitReachTheWholeSubtreeAndLateChildrenEnterAtOnce) {
     Ptr<Probe> parent = make<Probe>("parent", &calls);
     parent->addChild(make<Probe>("child", &calls));
     scene.addChild(parent);
-    EXPECT_EQ(calls, (std::vector<std::string>{"child.enter", "parent.enter", "child.entered", "parent.entered"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"child.enter", "parent.enter", "child.entered", "parent.entered"}));
     calls.clear();
     parent->addChild(make<Probe>("late", &calls));
     EXPECT_EQ(calls, (std::vector<std::string>{"late.enter", "late.entered"}));
@@ -202,13 +204,13 @@ TEST_F(NodeTest, ANodeThatRemovesItselfFromItsOwnCallbacksDoesNotCrash) {
     byTimer->scheduleUpdate();
     scene.addChild(Ptr<Node>(byAction));
     byAction->release();  // the scene is now its only owner
-    byAction->runAction(Sequence::create({DelayTime::create(0.1), CallFuncN::create([](Node* n) {
-                                              n->removeFromParent();
-                                          }),
-                                          MoveBy::create(1, {10, 0})}));
+    byAction->runAction(
+        Sequence::create({DelayTime::create(0.1), CallFuncN::create([](Node* n) { n->removeFromParent(); }),
+                          MoveBy::create(1, {10, 0})}));
     Ptr<Node> sibling = Node::create();
     scene.addChild(sibling);
-    sibling->runAction(Sequence::create({DelayTime::create(0.2), CallFunc::create([&] { scene.removeAllChildren(); })}));
+    sibling->runAction(
+        Sequence::create({DelayTime::create(0.2), CallFunc::create([&] { scene.removeAllChildren(); })}));
     frames(20);
     EXPECT_EQ(scene.childCount(), 0u);
     EXPECT_EQ(byTimer->ticks, 1);
@@ -231,7 +233,8 @@ TEST_F(NodeTest, ChildrenAddedOrRemovedWhileEnteringAreHandledOnce) {
     parent->addChild(make<Rearranger>(), 0, 1);
     parent->addChild(make<Probe>("dropped", &calls), 0, 2);
     startScene().addChild(parent);
-    EXPECT_EQ(calls, (std::vector<std::string>{"dropped.cleanup"})) << "a child removed before its turn does not enter";
+    EXPECT_EQ(calls, (std::vector<std::string>{"dropped.cleanup"}))
+        << "a child removed before its turn does not enter";
     ASSERT_NE(parent->getChildByTag(3), nullptr);
     EXPECT_TRUE(parent->getChildByTag(3)->isRunning());
 }

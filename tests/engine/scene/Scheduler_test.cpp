@@ -24,7 +24,8 @@ public:
     std::function<void(const std::string&)> hook;
 
     std::size_t count(const std::string& name) const {
-        return static_cast<std::size_t>(std::count_if(calls.begin(), calls.end(), [&](const Call& k) { return k.name == name; }));
+        return static_cast<std::size_t>(
+            std::count_if(calls.begin(), calls.end(), [&](const Call& k) { return k.name == name; }));
     }
 
 private:

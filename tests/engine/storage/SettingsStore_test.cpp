@@ -103,7 +103,8 @@ TEST_F(SettingsStoreTest, ACorruptFileIsSetAsideAndTheStoreStartsFromDefaults) {
         EXPECT_NE(log().errorLines[0].find("set aside"), std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(file()));
         std::ifstream aside(file().string() + ".corrupt", std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), text) << "the damaged file is kept as it was";
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), text)
+            << "the damaged file is kept as it was";
     }
 }
 

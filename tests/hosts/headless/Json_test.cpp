@@ -19,14 +19,18 @@ TEST(JsonTest, WellFormedUtf8IsCopiedAndEachIllFormedSequenceBecomesOneReplaceme
     };
     const Case cases[] = {
         {"ASCII and escapes", "a\"b\\c\n\x01", R"("a\"b\\c\n\u0001")"},
-        {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\""},
+        {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",
+         "\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\""},
         {"the highest code point", "\xF4\x8F\xBF\xBF", "\"\xF4\x8F\xBF\xBF\""},
         {"overlong slash", "\xC0\xAF", R"("\ufffd\ufffd")"},
         {"overlong three-byte form", "\xE0\x80\xAF", R"("\ufffd\ufffd\ufffd")"},
         {"UTF-16 surrogate", "\xED\xA0\x80", R"("\ufffd\ufffd\ufffd")"},
         {"past U+10FFFF", "\xF4\x90\x80\x80", R"("\ufffd\ufffd\ufffd\ufffd")"},
         {"lead byte F5", "\xF5\x80", R"("\ufffd\ufffd")"},
-        {"truncated sequence before ASCII", "\xE2\x82" "A", R"("\ufffdA")"},
+        {"truncated sequence before ASCII",
+         "\xE2\x82"
+         "A",
+         R"("\ufffdA")"},
         {"truncated at the end", "x\xF0\x9F\x98", R"("x\ufffd")"},
         {"stray continuation byte", "\x80z", R"("\ufffdz")"},
     };

@@ -65,8 +65,10 @@ protected:
         eng::Ptr<eng::Sprite> sprite = eng::Sprite::create("tile.png");
         sprite->setPosition(160, 240);
         scene->getChildByTag(eng::Node::kNoTag)->addChild(sprite, 0, 7);
-        eng::MessageBridge::instance().add("HelloWorldSelectors", "ChangeLabelSelector", scene.get(),
-                                          [](eng::Node*, const eng::Value& v) { eng::logDebug("bridge %lld", static_cast<long long>(v.asInt())); });
+        eng::MessageBridge::instance().add(
+            "HelloWorldSelectors", "ChangeLabelSelector", scene.get(), [](eng::Node*, const eng::Value& v) {
+                eng::logDebug("bridge %lld", static_cast<long long>(v.asInt()));
+            });
         eng::Director::instance().runWithScene(scene);
         FakeModule module;
         ScriptRunner runner(module, view(), renderer());
@@ -110,20 +112,22 @@ TEST_F(ScriptTest, EveryCommandLeavesItsTraceAndASecondRunIsTheSameByteForByte) 
     ASSERT_FALSE(error) << error->line << ": " << error->message;
     const std::string second = traceOf(kScript);
     EXPECT_EQ(first, second);
-    for (const char* expected : {
-             R"x({"t":0.017,"frame":1,"ev":"scene","class":"Playground"})x",
-             R"x({"t":0.017,"frame":1,"ev":"log","text":"began 160.0 240.0"})x",
-             R"x({"t":0.033,"frame":2,"ev":"audio","op":"playEffect","file":"Button.m4a","loop":false,"id":1})x",
-             R"x({"t":0.533,"frame":32,"ev":"log","text":"back"})x",
-             R"x({"t":0.533,"frame":32,"ev":"log","text":"tilt 0.50"})x",
-             R"x({"t":0.533,"frame":32,"ev":"log","text":"{\"calling_method_name\":\"ChangeLabelSelector\",\"calling_method_params\":7}"})x",
-             R"x({"t":0.550,"frame":33,"ev":"log","text":"bridge 7"})x",
-             R"x({"t":0.550,"frame":33,"ev":"log","text":"java ScaleMyView(90)"})x",
-             R"x({"t":0.550,"frame":33,"ev":"audio","op":"pauseMusic"})x",
-             R"x({"t":0.550,"frame":33,"ev":"log","text":"began 0.0 0.0"})x",
-             R"x({"t":0.550,"frame":33,"ev":"log","text":"draw 4"})x",
-         }) {
-        EXPECT_NE(first.find(std::string(expected) + "\n"), std::string::npos) << expected << "\nin\n" << first;
+    for (
+        const char* expected : {
+            R"x({"t":0.017,"frame":1,"ev":"scene","class":"Playground"})x",
+            R"x({"t":0.017,"frame":1,"ev":"log","text":"began 160.0 240.0"})x",
+            R"x({"t":0.033,"frame":2,"ev":"audio","op":"playEffect","file":"Button.m4a","loop":false,"id":1})x",
+            R"x({"t":0.533,"frame":32,"ev":"log","text":"back"})x",
+            R"x({"t":0.533,"frame":32,"ev":"log","text":"tilt 0.50"})x",
+            R"x({"t":0.533,"frame":32,"ev":"log","text":"{\"calling_method_name\":\"ChangeLabelSelector\",\"calling_method_params\":7}"})x",
+            R"x({"t":0.550,"frame":33,"ev":"log","text":"bridge 7"})x",
+            R"x({"t":0.550,"frame":33,"ev":"log","text":"java ScaleMyView(90)"})x",
+            R"x({"t":0.550,"frame":33,"ev":"audio","op":"pauseMusic"})x",
+            R"x({"t":0.550,"frame":33,"ev":"log","text":"began 0.0 0.0"})x",
+            R"x({"t":0.550,"frame":33,"ev":"log","text":"draw 4"})x",
+        }) {
+        EXPECT_NE(first.find(std::string(expected) + "\n"), std::string::npos) << expected << "\nin\n"
+                                                                               << first;
     }
 }
 
@@ -163,8 +167,9 @@ TEST_F(ScriptTest, TheDumpHasEveryFieldOfEveryNodeAndTheScreenshotIsWritten) {
     const auto parsed = eng::parseJson(*text, nullptr, 64);
     ASSERT_TRUE(parsed) << *text;
     const eng::Value& sprite = (*parsed)["children"][0]["children"][0];
-    const char* fields[] = {"type", "tag", "z", "pos", "anchor", "scale", "rot", "size", "visible", "opacity",
-                            "color", "image", "text", "flip", "actions", "bbox", "children"};
+    const char* fields[] = {"type", "tag",  "z",       "pos",     "anchor",  "scale",
+                            "rot",  "size", "visible", "opacity", "color",   "image",
+                            "text", "flip", "actions", "bbox",    "children"};
     EXPECT_EQ(sprite.size(), std::size(fields));
     for (const char* f : fields) {
         EXPECT_TRUE(sprite.asDictionary().count(f)) << f;
