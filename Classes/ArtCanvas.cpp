@@ -5,17 +5,17 @@
 
 using namespace eng;
 
-float ArtCanvas::W() {
+float ArtCanvas::sx() {
     return Director::instance().winSize().width / 768;
 }
 
-float ArtCanvas::H() {
+float ArtCanvas::sy() {
     return Director::instance().winSize().height / 1024;
 }
 
 Sprite* ArtCanvas::addSprite(Node* parent, const std::string& file, Vec2 position, int z) {
     Sprite* sprite = ZibImage::imageAdd(parent, file, position.x, position.y);
-    sprite->setScale(W(), H());
+    sprite->setScale(sx(), sy());
     if (z != 0) {
         parent->reorderChild(sprite, z);
     }

@@ -44,7 +44,7 @@ std::vector<int> join(std::initializer_list<std::vector<int>> parts) {
 }  // namespace
 
 Vec2 CharacterRig::restPlus(Part part, float dx, float dy) const {
-    return rest_[part] + Vec2{ArtCanvas::W() * dx, ArtCanvas::H() * dy};
+    return rest_[part] + Vec2{ArtCanvas::sx() * dx, ArtCanvas::sy() * dy};
 }
 
 Ptr<FiniteTimeAction> CharacterRig::frames(const char* pattern, const std::vector<int>& numbers,
@@ -70,7 +70,7 @@ void CharacterRig::squash(float time, bool backOut, Vec2 feeding, Vec2 treatment
 }
 
 void CharacterRig::hairBy(float dy, float time) {
-    const Vec2 to = hair->position() + Vec2{0, ArtCanvas::H() * dy};
+    const Vec2 to = hair->position() + Vec2{0, ArtCanvas::sy() * dy};
     hair->runAction(ZibEaseBounce::applyEaseBounce(ZibMoveTo::applyMove(time, to.x, to.y)));
 }
 
@@ -90,7 +90,7 @@ void CharacterRig::lipsShow(Flip flip, float scale, float dy, const std::vector<
     lips->setPosition(restPlus(Lips, 0, dy));
     lips->runAction(frames("Char%d_Lips%d.png", numbers, delay));
     lips->runAction(
-        ZibJumpTo::applyJump(0.3f, rest_[Lips].x, rest_[Lips].y, ArtCanvas::H() * jumpHeight, jumps));
+        ZibJumpTo::applyJump(0.3f, rest_[Lips].x, rest_[Lips].y, ArtCanvas::sy() * jumpHeight, jumps));
 }
 
 void CharacterRig::noseTo(float dy, bool move) {
@@ -120,8 +120,8 @@ void CharacterRig::whitesTo(float left, float right) {
 }
 
 void CharacterRig::eyeballsScale(float a, float b) {
-    eyeballL->setScale(ArtCanvas::W() * a, ArtCanvas::H() * b);
-    eyeballR->setScale(ArtCanvas::W() * a, ArtCanvas::H() * b);
+    eyeballL->setScale(ArtCanvas::sx() * a, ArtCanvas::sy() * b);
+    eyeballR->setScale(ArtCanvas::sx() * a, ArtCanvas::sy() * b);
 }
 
 void CharacterRig::eyeballsMoveToRest(float time) {

@@ -61,14 +61,14 @@ constexpr LayerSetup kLayers[3] = {{1.0f, 1.01f}, {0.8f, 0.808f}, {0.4f, 0.405f}
 }  // namespace
 
 void CharacterRig::createLayers(Node* parent) {
-    const float W = ArtCanvas::W(), H = ArtCanvas::H();
+    const float sx = ArtCanvas::sx(), sy = ArtCanvas::sy();
     const LayerSetup setup = kLayers[static_cast<int>(scene_)];
     Layer** layers[3] = {&bodyLayer, &headLayer, &faceLayer};
     for (int i = 0; i < 3; ++i) {
         Layer* layer = ZibLayer::layerAdd(parent);
         if (scene_ == Scene::Ambulance) {
-            layer->setPosition(i == 0 ? Vec2{W * 308, H * -50}
-                                      : Vec2{W * (character_ == 2 ? 325.0f : 310.0f), H * -35});
+            layer->setPosition(i == 0 ? Vec2{sx * 308, sy * -50}
+                                      : Vec2{sx * (character_ == 2 ? 325.0f : 310.0f), sy * -35});
         }
         layer->setScale(setup.base);
         layer->runAction(ZibRepeatForever::applyRepeatForever(ZibSequence::applySequence(
@@ -117,7 +117,7 @@ void CharacterRig::createCharacterMethod(Node* sceneLayer) {
 void CharacterRig::setCharacterMethod() {
     headLayerRest = {0, 0};
     faceLayerRest = {0, 0};
-    const float W = ArtCanvas::W(), H = ArtCanvas::H();
+    const float sx = ArtCanvas::sx(), sy = ArtCanvas::sy();
     const int c = character_ == 3 ? 1 : 0;
     for (int p = 0; p < kParts; ++p) {
         Point d = kFeedingRest[c][p];
@@ -128,12 +128,12 @@ void CharacterRig::setCharacterMethod() {
         } else if (scene_ == Scene::Treatment && character_ == 2) {
             d.y -= 20;
         }
-        rest_[p] = {W * d.x, H * d.y};
+        rest_[p] = {sx * d.x, sy * d.y};
     }
     const Placement& placement = kBodies[static_cast<int>(scene_)][c];
-    body->setPosition(W * placement.body.x, H * placement.body.y);
+    body->setPosition(sx * placement.body.x, sy * placement.body.y);
     if (toy && placement.placeToy) {
-        toy->setPosition(W * placement.toy.x, H * placement.toy.y);
+        toy->setPosition(sx * placement.toy.x, sy * placement.toy.y);
     }
     for (int p = 0; p < kParts; ++p) {
         parts_[p]->setPosition(rest_[p]);

@@ -17,39 +17,39 @@ Ptr<Scene> Eating_View::scene() {
 }
 
 bool Eating_View::init() {
-    W = ArtCanvas::W();
-    H = ArtCanvas::H();
+    sx = ArtCanvas::sx();
+    sy = ArtCanvas::sy();
     mean = ArtCanvas::mean();
 
     beginStory("EatingView");
     audio().playEffect("breakfast time.m4a", false);
 
-    background = ArtCanvas::addSprite(this, "eating_bg1.png", at(384, 512));
+    background = ArtCanvas::addSprite(this, "eating_bg1.png", ArtCanvas::point(384, 512));
     rig = std::make_unique<CharacterRig>(CharacterRig::Scene::Feeding, var_select_char);
     rig->createLayers(this);
-    foreground = ArtCanvas::addSprite(this, "eating_bg2.png", at(384, 512), 5);
-    banana = ArtCanvas::addSprite(this, "bananan.png", at(449, 173), 5);
+    foreground = ArtCanvas::addSprite(this, "eating_bg2.png", ArtCanvas::point(384, 512), 5);
+    banana = ArtCanvas::addSprite(this, "bananan.png", ArtCanvas::point(449, 173), 5);
     wobbleBanana();
-    bowl = ArtCanvas::addSprite(this, "food_bowl.png", at(151, 252), 5);
-    bowlContent = ArtCanvas::addSprite(this, "food_bowl1.png", at(151, 252), 5);
-    bowlRim = ArtCanvas::addSprite(this, "food_bowl2.png", at(151, 252), 5);
-    scoopZone = ArtCanvas::addSprite(this, "hand.png", at(151, 324), 5);
-    scoopZone->setScale(W * 0.6f, H * 0.6f);
+    bowl = ArtCanvas::addSprite(this, "food_bowl.png", ArtCanvas::point(151, 252), 5);
+    bowlContent = ArtCanvas::addSprite(this, "food_bowl1.png", ArtCanvas::point(151, 252), 5);
+    bowlRim = ArtCanvas::addSprite(this, "food_bowl2.png", ArtCanvas::point(151, 252), 5);
+    scoopZone = ArtCanvas::addSprite(this, "hand.png", ArtCanvas::point(151, 324), 5);
+    scoopZone->setScale(sx * 0.6f, sy * 0.6f);
     scoopZone->setVisible(false);
-    spoon = ArtCanvas::addSprite(this, "spoon_blank.png", at(210, 155), 7);
+    spoon = ArtCanvas::addSprite(this, "spoon_blank.png", ArtCanvas::point(210, 155), 7);
     spoon->setAnchorPoint({0.7f, 0.6f});
     food = ArtCanvas::addSprite(this, "food_on_spoon.png", offWindow(), 8);
-    spoonTip = ArtCanvas::addSprite(this, "Intersect.png", at(210, 155), 5);
+    spoonTip = ArtCanvas::addSprite(this, "Intersect.png", ArtCanvas::point(210, 155), 5);
     spoonTip->setAnchorPoint({0.7f, 0.6f});
     spoonTip->setVisible(false);
-    carton = ArtCanvas::addSprite(this, "milkbutton_shadow.png", at(629, 275), 49);
+    carton = ArtCanvas::addSprite(this, "milkbutton_shadow.png", ArtCanvas::point(629, 275), 49);
     Ptr<ParticleSystem> stream = ParticleSystem::create("milk_pouring_particale.plist");
-    stream->setPosition(at(147, 406));
-    stream->setScale(W, H);
+    stream->setPosition(ArtCanvas::point(147, 406));
+    stream->setScale(sx, sy);
     stream->stopSystem();
     milk = stream.get();
     addChild(stream, 50);
-    hintHand = ArtCanvas::addSprite(this, "hand.png", at(631, 481), 20);
+    hintHand = ArtCanvas::addSprite(this, "hand.png", ArtCanvas::point(631, 481), 20);
     startCartonHint();
 
     addSettingsPanel(100);
@@ -80,7 +80,9 @@ void Eating_View::wobbleBanana() {
 }
 
 void Eating_View::startCartonHint() {
-    const auto to = [this](float time, float x, float y) { return ZibMoveTo::applyMove(time, W * x, H * y); };
+    const auto to = [this](float time, float x, float y) {
+        return ZibMoveTo::applyMove(time, sx * x, sy * y);
+    };
     hintHand->runAction(ZibRepeatForever::applyRepeatForever(ZibSequence::applySequence({
         to(1, 148, 481),
         ZibDelayTime::applyDelayTime(0.5f),
@@ -93,10 +95,10 @@ void Eating_View::startCartonHint() {
 }
 
 void Eating_View::startSpoonHint() {
-    hintHand->setPosition(at(234, 250));
+    hintHand->setPosition(ArtCanvas::point(234, 250));
     hintHand->runAction(ZibRepeatForever::applyRepeatForever(ZibSequence::applySequence({
-        ZibMoveTo::applyMove(0.5f, W * 234, H * 230),
-        ZibMoveTo::applyMove(0.5f, W * 234, H * 270),
+        ZibMoveTo::applyMove(0.5f, sx * 234, sy * 230),
+        ZibMoveTo::applyMove(0.5f, sx * 234, sy * 270),
         nullptr,
     })));
 }
@@ -109,7 +111,7 @@ void Eating_View::putHintAway() {
 void Eating_View::cartonHome() {
     ZibImage::imageChange(carton, "milkbutton_shadow.png");
     carton->runAction(ZibRotateTo::applyRotate(0.5f, 0));
-    carton->runAction(ZibMoveTo::applyMove(0.5f, W * 629, H * 275));
+    carton->runAction(ZibMoveTo::applyMove(0.5f, sx * 629, sy * 275));
 }
 
 // --- touches -------------------------------------------------------------------------------------
@@ -153,7 +155,7 @@ void Eating_View::dragCarton() {
         audio().playEffect("milk pour.m4a", false);
         step = kMilkPouring;
         carton->runAction(ZibRotateTo::applyRotate(0.1f, -60));
-        carton->setPosition(at(276, 378));
+        carton->setPosition(ArtCanvas::point(276, 378));
         milk->resetSystem();
         scheduleOnce(&Eating_View::stopMilkPouring, 2.0f);
     }
@@ -164,7 +166,7 @@ void Eating_View::dragSpoon() {
     reorderChild(spoon, 50);
     reorderChild(food, 50);
     spoon->setPosition(touchPoint);
-    const Vec2 tip = spoon->position() - at(95, 5);
+    const Vec2 tip = spoon->position() - ArtCanvas::point(95, 5);
     spoonTip->setPosition(tip);
     if (spoonTip->boundingBox().intersects(scoopZone->boundingBox())) {
         // A scoop: the bowl's content sinks a little and narrows by a hundredth.
@@ -172,25 +174,25 @@ void Eating_View::dragSpoon() {
         foodOnSpoon = 1;
         food->setScale(mean);
         const Vec2 content = bowlContent->position();
-        bowlContent->runAction(ZibMoveTo::applyMove(0.3f, content.x, content.y - H * 0.1f));
+        bowlContent->runAction(ZibMoveTo::applyMove(0.3f, content.x, content.y - sy * 0.1f));
         bowlContent->runAction(
-            ZibScaleTo::applyScale(0.3f, bowlContent->scaleX() - 0.01f * W, bowlContent->scaleY()));
+            ZibScaleTo::applyScale(0.3f, bowlContent->scaleX() - 0.01f * sx, bowlContent->scaleY()));
         food->setPosition(tip);
     } else if (foodOnSpoon >= 1) {
         food->setPosition(tip);
         if (food->boundingBox().intersects(rig->nose->boundingBox())) {
             // A bite.
             rig->lips->setPosition(rig->rest(CharacterRig::Lips));
-            spoon->setPosition(at(485, 560));
+            spoon->setPosition(ArtCanvas::point(485, 560));
             spoon->runAction(ZibRotateTo::applyRotate(0.2f, -5));
             food->runAction(ZibRotateTo::applyRotate(0.2f, -5));
             food->runAction(ZibSequence::applySequence({
                 ZibDelayTime::applyDelayTime(0.2f),
                 Spawn::create(
-                    {ZibScaleTo::applyScale(0.5f, 0), ZibMoveTo::applyMove(0.5f, tip.x, tip.y - H * 5)}),
+                    {ZibScaleTo::applyScale(0.5f, 0), ZibMoveTo::applyMove(0.5f, tip.x, tip.y - sy * 5)}),
                 nullptr,
             }));
-            food->setPosition(at(390, 560));
+            food->setPosition(ArtCanvas::point(390, 560));
             step = kChewing;
             audio().playEffect("chewing.m4a", false);
             scheduleOnce(&Eating_View::foodEatingComplete, 0.8f);
@@ -220,9 +222,9 @@ void Eating_View::touchesEnded(const TouchList& touches) {
             foodOnSpoon = 0;
             step = kWaitForSpoon;
             spoon->stopAllActions();
-            scoopZone->setPosition(at(151, 324));
+            scoopZone->setPosition(ArtCanvas::point(151, 324));
             food->setPosition(offWindow());
-            spoon->runAction(ZibMoveTo::applyMove(0.5f, W * 188, H * 160));
+            spoon->runAction(ZibMoveTo::applyMove(0.5f, sx * 188, sy * 160));
             spoonTip->setPosition(offWindow());
         }
         scheduleOnce(&Eating_View::happyExpression, 1.0f);
@@ -247,8 +249,8 @@ void Eating_View::foodEatingComplete(float) {
     scheduleOnce(&Eating_View::happyExpression, 1.0f);
     foodOnSpoon = 0;
     food->setPosition(offWindow());
-    scoopZone->setPosition(at(151, 324));
-    spoon->runAction(ZibMoveTo::applyMove(0.5f, W * 239, H * 298));
+    scoopZone->setPosition(ArtCanvas::point(151, 324));
+    spoon->runAction(ZibMoveTo::applyMove(0.5f, sx * 239, sy * 298));
     spoon->setRotation(0);
     spoonTip->setRotation(0);
     spoonTip->setPosition(offWindow());
@@ -267,9 +269,9 @@ void Eating_View::pain() {
     Ptr<MenuItemImage> item = MenuItemImage::create(picture, picture, this, &Eating_View::changeView);
     item->setScale(0);
     Ptr<Menu> menu = Menu::create({item});
-    menu->setPosition(at(384, 512));
+    menu->setPosition(ArtCanvas::point(384, 512));
     addChild(menu, 100);
-    item->runAction(ZibScaleTo::applyScale(1, W, H));
+    item->runAction(ZibScaleTo::applyScale(1, sx, sy));
     item->runAction(ZibSequence::applySequence({
         ZibRotateBy::applyRotate(0.2f, -360),
         ZibRotateBy::applyRotate(0.3f, -360),
@@ -283,7 +285,7 @@ void Eating_View::pain() {
     Ptr<Label> caption = Label::create("Ohh !!! \nPain in my stomach....", "Handwritten Crystal v2", 35, {},
                                        TextAlignment::Left);
     caption->setColor({0, 0, 0});
-    caption->setPosition(at(330, 835));
+    caption->setPosition(ArtCanvas::point(330, 835));
     caption->setScale(0);
     addChild(caption, 100);
     caption->runAction(ZibSequence::applySequence({

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Classes/ArtCanvas.hpp"
 #include "Classes/CharacterRig.hpp"
 #include "Classes/StoryScene.hpp"
 #include "engine/render/Label.hpp"
@@ -66,9 +67,8 @@ public:
     eng::Label* painCaption = nullptr;
 
 private:
-    /// A design point of the 768 × 1024 art, in window points.
-    eng::Vec2 at(float x, float y) const { return {W * x, H * y}; }
-    eng::Vec2 offWindow() const { return at(200000, 200000); }
+    /// Far outside the window, where parked objects wait.
+    static eng::Vec2 offWindow() { return ArtCanvas::point(200000, 200000); }
     void wobbleBanana();
     void startCartonHint();
     void startSpoonHint();
@@ -78,5 +78,5 @@ private:
     void dragSpoon();
     void pain();
 
-    float W = 0, H = 0, mean = 0;
+    float sx = 0, sy = 0, mean = 0;
 };

@@ -1,5 +1,6 @@
 #include "Classes/HelloWorld.hpp"
 
+#include "Classes/ArtCanvas.hpp"
 #include "Classes/Eating_View.hpp"
 #include "Classes/Globals.hpp"
 #include "Classes/GoogleAnalytics.hpp"
@@ -29,15 +30,12 @@ Ptr<Scene> HelloWorld::scene() {
 
 Sprite* HelloWorld::addSprite(const std::string& file, float a, float b) {
     Sprite* sprite = ZibImage::imageAdd(this, file, 0, 0);
-    sprite->setPosition(design(a, b));
+    sprite->setPosition(ArtCanvas::point(a, b));
     return sprite;
 }
 
 bool HelloWorld::init() {
-    const Size win = Director::instance().winSize();
-    W = win.width;
-    H = win.height;
-    k = (W / 768 + H / 1024) * 0.5f;
+    k = ArtCanvas::mean();
 
     Ptr<GoogleAnalytics> analytics = GoogleAnalytics::create();
     addChild(analytics);
@@ -52,16 +50,16 @@ bool HelloWorld::init() {
     setTouchEnabled(true);
 
     skyImage = addSprite("main_sky_bg.png", 384, 512);
-    skyImage->setScale(W / 768, H / 1024);
+    skyImage->setScale(ArtCanvas::sx(), ArtCanvas::sy());
     for (int i = 0; i < 2; ++i) {
         cloudImages[i] = addSprite(
             ZibString::fetchstring(ZibString::stringWithFormat("cloud%d.png", i + 1).get()), 384, 512);
-        cloudImages[i]->setScale(W / 768, H / 1024);
+        cloudImages[i]->setScale(ArtCanvas::sx(), ArtCanvas::sy());
     }
-    cloudImages[0]->setPosition(design(151, 839));
-    cloudImages[1]->setPosition(design(132, 604));
+    cloudImages[0]->setPosition(ArtCanvas::point(151, 839));
+    cloudImages[1]->setPosition(ArtCanvas::point(132, 604));
     backgroundImage = addSprite("main_bg.png", 384, 512);
-    backgroundImage->setScale(W / 768, H / 1024);
+    backgroundImage->setScale(ArtCanvas::sx(), ArtCanvas::sy());
 
     logDebug("step2");
     audio().playEffect("sniffle clinic.m4a", false);
@@ -72,9 +70,11 @@ bool HelloWorld::init() {
     for (int i = 0; i < 2; ++i) {
         const float y = cloudImages[i]->position().y;
         cloudImages[i]->runAction(ZibRepeatForever::applyRepeatForever(ZibSequence::applySequence(
-            {ZibMoveTo::applyMove(drift[i].first, W / 768 * farLeft[i], y), ZibScaleTo::applyScale(0.01f, 0),
-             ZibMoveTo::applyMove(0.01f, W / 768 * drift[i].back, y), ZibScaleTo::applyScale(0.01f, k),
-             ZibMoveTo::applyMove(drift[i].restart, W / 768 * -200, y), nullptr})));
+            {ZibMoveTo::applyMove(drift[i].first, ArtCanvas::sx() * farLeft[i], y),
+             ZibScaleTo::applyScale(0.01f, 0),
+             ZibMoveTo::applyMove(0.01f, ArtCanvas::sx() * drift[i].back, y),
+             ZibScaleTo::applyScale(0.01f, k),
+             ZibMoveTo::applyMove(drift[i].restart, ArtCanvas::sx() * -200, y), nullptr})));
     }
 
     logDebug("step3");
@@ -84,16 +84,16 @@ bool HelloWorld::init() {
                                                       ZibScaleTo::applyScale(0.5f, times(k, 1.3)),
                                                       ZibScaleTo::applyScale(0.5f, k), nullptr}));
     titleImage->runAction(ZibSequence::applySequence(
-        {ZibMoveTo::applyMove(0.5f, design(497, 928).x, design(497, 928).y),
-         ZibMoveTo::applyMove(0.5f, design(387, 690).x, design(387, 690).y), nullptr}));
+        {ZibMoveTo::applyMove(0.5f, ArtCanvas::point(497, 928).x, ArtCanvas::point(497, 928).y),
+         ZibMoveTo::applyMove(0.5f, ArtCanvas::point(387, 690).x, ArtCanvas::point(387, 690).y), nullptr}));
 
-    const Vec2 start[2] = {{W * (-292) / 768, H * 33 * (1.0f / 1024)},
-                           {W * 868 / 768, H * 91 * (1.0f / 1024)}};
+    const Vec2 start[2] = {{ArtCanvas::sx() * (-292), ArtCanvas::sy() * 33},
+                           {ArtCanvas::sx() * 868, ArtCanvas::sy() * 91}};
     for (int i = 0; i < 2; ++i) {
         shadowImages[i] = addSprite(
             ZibString::fetchstring(ZibString::stringWithFormat("character%d_shadow.png", i + 2).get()), 497,
             938);
-        shadowImages[i]->setScale(W / 768, H / 1024);
+        shadowImages[i]->setScale(ArtCanvas::sx(), ArtCanvas::sy());
         shadowImages[i]->setAnchorPoint({0.5f, 0});
     }
     reorderChild(shadowImages[0], 2);
@@ -103,7 +103,7 @@ bool HelloWorld::init() {
     for (int i = 0; i < 2; ++i) {
         characterImages[i] = addSprite(
             ZibString::fetchstring(ZibString::stringWithFormat("main_char%d_1.png", i + 2).get()), 497, 938);
-        characterImages[i]->setScale(W / 768, H / 1024);
+        characterImages[i]->setScale(ArtCanvas::sx(), ArtCanvas::sy());
         characterImages[i]->setAnchorPoint({0.5f, 0});
     }
     logDebug("step4");
@@ -133,7 +133,8 @@ bool HelloWorld::init() {
 
     logDebug("step5");
     logDebug("step6");
-    const Vec2 stand[2] = {{W * 262 / 768, H * 91 * (1.0f / 1024)}, {W * 510 / 768, H * 91 * (1.0f / 1024)}};
+    const Vec2 stand[2] = {{ArtCanvas::sx() * 262, ArtCanvas::sy() * 91},
+                           {ArtCanvas::sx() * 510, ArtCanvas::sy() * 91}};
     const float walk[2] = {3, 4};
     const float greetingDelay[2] = {2, 1};
     for (int i = 0; i < 2; ++i) {
@@ -143,8 +144,9 @@ bool HelloWorld::init() {
         for (int round = 0; round < 3; ++round) {
             greeting.push_back(ZibDelayTime::applyDelayTime(greetingDelay[i]));
             for (int twice = 0; twice < 2; ++twice) {
-                greeting.push_back(ZibScaleTo::applyScale(0.1f, W / 768, times(H / 1024, 0.8)));
-                greeting.push_back(ZibScaleTo::applyScale(0.1f, W / 768, H / 1024));
+                greeting.push_back(
+                    ZibScaleTo::applyScale(0.1f, ArtCanvas::sx(), times(ArtCanvas::sy(), 0.8)));
+                greeting.push_back(ZibScaleTo::applyScale(0.1f, ArtCanvas::sx(), ArtCanvas::sy()));
             }
         }
         characterImages[i]->runAction(Sequence::create(std::move(greeting)));
@@ -164,14 +166,14 @@ bool HelloWorld::init() {
 // --- touches ----------------------------------------------------------------------------------------
 
 void HelloWorld::topButtonTapped(Sprite* button, int kind) {
-    settingsButton->setPosition(design(72, 929));
-    miniGamesButton->setPosition(design(696, 929));
+    settingsButton->setPosition(ArtCanvas::point(72, 929));
+    miniGamesButton->setPosition(ArtCanvas::point(696, 929));
     settingsButton->stopAllActions();
     miniGamesButton->stopAllActions();
     settingsButton->runAction(ZibEaseBounceIn::applyEaseBounceIn(ZibMoveTo::applyMove(
-        0.5f, settingsButton->position().x - W * 250 / 768, settingsButton->position().y)));
+        0.5f, settingsButton->position().x - ArtCanvas::sx() * 250, settingsButton->position().y)));
     miniGamesButton->runAction(ZibEaseBounceIn::applyEaseBounceIn(ZibMoveTo::applyMove(
-        0.5f, miniGamesButton->position().x + W * 250 / 768, miniGamesButton->position().y)));
+        0.5f, miniGamesButton->position().x + ArtCanvas::sx() * 250, miniGamesButton->position().y)));
     audio().playEffect("Button.m4a", false);
     popupKind = kind;
     button->runAction(ZibSequence::applySequence(
@@ -189,15 +191,16 @@ void HelloWorld::tapCharacter(int i) {
                                                          ZibRotateTo::applyRotate(0.5f, -10),
                                                          ZibRotateTo::applyRotate(0.5f, 0), nullptr}));
         character->runAction(ZibSequence::applySequence(
-            {ZibDelayTime::applyDelayTime(0.5f), ZibScaleTo::applyScale(0.5f, W / 768, times(H / 1024, 1.15)),
-             ZibScaleTo::applyScale(0.5f, W / 768, H / 1024), nullptr}));
+            {ZibDelayTime::applyDelayTime(0.5f),
+             ZibScaleTo::applyScale(0.5f, ArtCanvas::sx(), times(ArtCanvas::sy(), 1.15)),
+             ZibScaleTo::applyScale(0.5f, ArtCanvas::sx(), ArtCanvas::sy()), nullptr}));
     } else {
         character->runAction(ZibJumpBy::applyJump(0.5f, 0, 0, 80, 1));
-        character->runAction(
-            ZibSequence::applySequence({ZibScaleTo::applyScale(0.15f, W / 768, times(H / 1024, 1.1)),
-                                        ZibScaleTo::applyScale(0.15f, W / 768, H / 1024),
-                                        ZibScaleTo::applyScale(0.15f, W / 768, times(H / 1024, 1.1)),
-                                        ZibScaleTo::applyScale(0.1f, W / 768, H / 1024), nullptr}));
+        character->runAction(ZibSequence::applySequence(
+            {ZibScaleTo::applyScale(0.15f, ArtCanvas::sx(), times(ArtCanvas::sy(), 1.1)),
+             ZibScaleTo::applyScale(0.15f, ArtCanvas::sx(), ArtCanvas::sy()),
+             ZibScaleTo::applyScale(0.15f, ArtCanvas::sx(), times(ArtCanvas::sy(), 1.1)),
+             ZibScaleTo::applyScale(0.1f, ArtCanvas::sx(), ArtCanvas::sy()), nullptr}));
     }
     if (tapCounts[i] > 0) {
         setTouchEnabled(false);
@@ -279,16 +282,17 @@ MenuItemImage* HelloWorld::addPopupItem(const std::string& file, float a, float 
         item->setTarget(this, handler);
     }
     Ptr<Menu> menu = Menu::create({item});
-    menu->setPosition(design(a, b));
+    menu->setPosition(ArtCanvas::point(a, b));
     item->setPosition(0, 0);
     addChild(menu, 20000);
     return item.get();
 }
 
 Ptr<FiniteTimeAction> HelloWorld::growIn() const {
-    return ZibSequence::applySequence({ZibDelayTime::applyDelayTime(0.8f),
-                                       ZibScaleTo::applyScale(0.5f, times(W / 768, 1.2), H / 1024),
-                                       ZibScaleTo::applyScale(0.1f, W / 768, H / 1024), nullptr});
+    return ZibSequence::applySequence(
+        {ZibDelayTime::applyDelayTime(0.8f),
+         ZibScaleTo::applyScale(0.5f, times(ArtCanvas::sx(), 1.2), ArtCanvas::sy()),
+         ZibScaleTo::applyScale(0.1f, ArtCanvas::sx(), ArtCanvas::sy()), nullptr});
 }
 
 void HelloWorld::showSoundState() {
@@ -314,7 +318,7 @@ void HelloWorld::openPopup() {
                                                      ZibScaleTo::applyScale(0.1f, k), nullptr}));
     if (popupKind == 0) {
         soundItem = addPopupItem("soundon.png", 385, 500, &HelloWorld::soundAction);
-        soundItem->setScale(0, H / 1024);
+        soundItem->setScale(0, ArtCanvas::sy());
         soundItem->runAction(growIn());
         showSoundState();
         applySoundVolumes(SoundPlace::MainMenu);
@@ -329,14 +333,15 @@ void HelloWorld::openPopup() {
                         {"minigame_4.png", 490, 400, &HelloWorld::minigame4Action}};
         for (int i = 0; i < 4; ++i) {
             minigameItems[i] = addPopupItem(buttons[i].file, buttons[i].a, buttons[i].b, buttons[i].handler);
-            minigameItems[i]->setScale(0, H / 1024);
+            minigameItems[i]->setScale(0, ArtCanvas::sy());
             minigameItems[i]->runAction(growIn());
         }
     }
     closeItem = addPopupItem("close.png", 579, 830, &HelloWorld::closeAction);
-    closeItem->setScale(0, H / 1024);
+    closeItem->setScale(0, ArtCanvas::sy());
     closeItem->runAction(ZibSequence::applySequence(
-        {ZibDelayTime::applyDelayTime(0.8f), ZibScaleTo::applyScale(0.5f, times(W / 768, 1.2), H / 1024),
+        {ZibDelayTime::applyDelayTime(0.8f),
+         ZibScaleTo::applyScale(0.5f, times(ArtCanvas::sx(), 1.2), ArtCanvas::sy()),
          ZibScaleTo::applyScale(0.1f, k), nullptr}));
 }
 
@@ -409,6 +414,6 @@ void HelloWorld::closeAction(MenuItem* sender) {
     }
     shrink(panelItem, 0.5f, 0.2f);
     shrink(backdropItem, 0.1f, 0.7f);
-    settingsButton->setPosition(design(132, 879));
-    miniGamesButton->setPosition(design(646, 879));
+    settingsButton->setPosition(ArtCanvas::point(132, 879));
+    miniGamesButton->setPosition(ArtCanvas::point(646, 879));
 }

@@ -57,7 +57,6 @@ public:
     eng::MenuItemImage* closeItem = nullptr;
 
 private:
-    eng::Vec2 design(float a, float b) const { return {W / 768 * a, H / 1024 * b}; }
     eng::Sprite* addSprite(const std::string& file, float a, float b);
     eng::MenuItemImage* addPopupItem(const std::string& file, float a, float b,
                                      void (HelloWorld::*handler)(eng::MenuItem*));
@@ -69,5 +68,5 @@ private:
     void showSoundState();
     eng::Ptr<eng::FiniteTimeAction> growIn() const;
 
-    float W = 0, H = 0, k = 0;
+    float k = 0;
 };

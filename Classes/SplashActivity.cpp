@@ -1,5 +1,6 @@
 #include "Classes/SplashActivity.hpp"
 
+#include "Classes/ArtCanvas.hpp"
 #include "Classes/HelloWorld.hpp"
 #include "Classes/demoClass.hpp"
 #include "engine/audio/AudioEngine.hpp"
@@ -19,8 +20,8 @@ bool SplashActivity::init() {
     demoClass::ZibPromotion_HideMoreButton();
     const float W = winSize.width, H = winSize.height;
     if (H > W) {
-        scaleX = W / 768;
-        scaleY = H * (1.0f / 1024);
+        scaleX = ArtCanvas::sx();
+        scaleY = ArtCanvas::sy();
         Ptr<Sprite> splash = Sprite::create("splash_mooncrab_portarit.png");
         splash->setPosition(W * 0.5f, H * 0.5f);
         splash->setScale(scaleX, scaleY);
@@ -28,7 +29,7 @@ bool SplashActivity::init() {
         splashImage = splash.get();
         Ptr<Sprite> play = Sprite::create("play_portrait.png");
         // The vertical position is scaled by the width, as the layout has always done.
-        play->setPosition(W / 768 * 398, W * (1.0f / 1024) * 236);
+        play->setPosition(ArtCanvas::sx() * 398, W * (1.0f / 1024) * 236);
         play->setScale(scaleX, scaleY);
         addChild(play, 1);
         playButton = play.get();

@@ -33,7 +33,7 @@ void StoryScene::beginStory(const std::string& screenName) {
 }
 
 void StoryScene::addSettingsPanel(int z) {
-    const float W = ArtCanvas::W(), H = ArtCanvas::H();
+    const float sx = ArtCanvas::sx(), sy = ArtCanvas::sy();
     auto item = [this](const char* file, int tag, float x, float y, float scale) {
         Ptr<MenuItemImage> it = MenuItemImage::create(file, file);
         it->setTarget(this, &StoryScene::Settings);
@@ -42,9 +42,9 @@ void StoryScene::addSettingsPanel(int z) {
         it->setScale(scale);
         return it;
     };
-    Ptr<MenuItemImage> home = item("setting_home.png", kHome, W * -250, H * 285, 0);
-    Ptr<MenuItemImage> sound = item("setting_soundon.png", kSound, W * -250, H * 180, 0);
-    Ptr<MenuItemImage> gear = item("setting_setting.png", kGear, W * -250, H * 400, ArtCanvas::mean());
+    Ptr<MenuItemImage> home = item("setting_home.png", kHome, sx * -250, sy * 285, 0);
+    Ptr<MenuItemImage> sound = item("setting_soundon.png", kSound, sx * -250, sy * 180, 0);
+    Ptr<MenuItemImage> gear = item("setting_setting.png", kGear, sx * -250, sy * 400, ArtCanvas::mean());
     homeItem = home.get();
     soundItem = sound.get();
     gearItem = gear.get();

@@ -1,5 +1,6 @@
 #include "Classes/ZibNavigation.hpp"
 
+#include "Classes/ArtCanvas.hpp"
 #include "Classes/ZibActions.hpp"
 #include "engine/render/PictureTransition.hpp"
 #include "engine/render/Transitions.hpp"
@@ -30,8 +31,7 @@ void ZibActionEffects::ZibEntryAction(Node* sprite, float duration, float, int e
     if (!sprite || effect != JellyWobble) {
         return;
     }
-    const Size win = Director::instance().winSize();
-    const float k = (win.width / 768 + win.height * (1.0f / 1024)) * 0.5f;
+    const float k = ArtCanvas::mean();
     const auto squashed = static_cast<float>(static_cast<double>(k) * 0.9);
     sprite->runAction(ZibSequence::applySequence({ZibScaleTo::applyScale(duration, squashed, k),
                                                   ZibScaleTo::applyScale(duration, k, squashed),

@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "Classes/ArtCanvas.hpp"
 #include "engine/base/Random.hpp"
 #include "engine/bridge/MessageBridge.hpp"
 #include "engine/input/InputDelegates.hpp"
@@ -90,8 +91,7 @@ ScriptRunner::ScriptRunner(Module& module, eng::HeadlessGLView& view, eng::Rende
     : module_(module), view_(view), renderer_(renderer) {}
 
 eng::Vec2 ScriptRunner::toView(eng::Vec2 p) const {
-    const eng::Size win = eng::Director::instance().winSize();
-    return view_.designToView({p.x * win.width / 768.0f, p.y * win.height / 1024.0f});
+    return view_.designToView(ArtCanvas::point(p.x, p.y));
 }
 
 void ScriptRunner::frames(int n) {

@@ -18,9 +18,9 @@ protected:
         return r;
     }
     static std::string lid(const Rig& r) { return r.eyelidL->imageName(); }
-    static float W() { return 320.0f / 768; }
-    static float H() { return 480.0f / 1024; }
-    static float mean() { return (W() + H()) / 2; }
+    static float sx() { return 320.0f / 768; }
+    static float sy() { return 480.0f / 1024; }
+    static float mean() { return (sx() + sy()) / 2; }
 };
 
 TEST_F(ExpressionsTest, EachExpressionEndsOnItsFramesFlipAndPlaces) {
@@ -59,7 +59,7 @@ TEST_F(ExpressionsTest, EachExpressionEndsOnItsFramesFlipAndPlaces) {
         EXPECT_EQ(r.lips->isFlipX(), c.flipped);
         EXPECT_NEAR(r.lips->scaleX(), mean() * c.lipScale, 1e-6);
         EXPECT_EQ(r.lips->position(), r.rest(Rig::Lips)) << "the jump ends at rest";
-        EXPECT_NEAR(r.eyeballL->position().y, r.rest(Rig::EyeballL).y + H() * c.eyeballDy, 1e-3);
+        EXPECT_NEAR(r.eyeballL->position().y, r.rest(Rig::EyeballL).y + sy() * c.eyeballDy, 1e-3);
     }
 }
 
@@ -116,7 +116,7 @@ TEST_F(ExpressionsTest, RandomExpressionsFollowTheDrawAndReturnToNormalOnTime) {
     r.RandomExpression();
     EXPECT_EQ(r.rightEyeVariant, 2);
     advance(0.5);
-    EXPECT_NEAR(r.eyeballL->position().x, r.rest(Rig::EyeballL).x + W() * 12, 1e-3);
+    EXPECT_NEAR(r.eyeballL->position().x, r.rest(Rig::EyeballL).x + sx() * 12, 1e-3);
 }
 
 TEST_F(ExpressionsTest, TheTimerPlaysEverySevenSecondsAndARestartWaitsAFullSeven) {

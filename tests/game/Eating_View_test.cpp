@@ -14,11 +14,12 @@ namespace {
 
 using game::test::GameTest;
 
-constexpr float W = 320.0f / 768, H = 480.0f / 1024, kMean = (W + H) / 2;
+constexpr float kSx = 320.0f / 768, kSy = 480.0f / 1024, kMean = (kSx + kSy) / 2;
 
-/// A design point of the 768 × 1024 art in window points.
+/// A design point of the 768 × 1024 art in window points (the factors of the 320 × 480 window,
+/// written out so that the test does not lean on the code it checks).
 eng::Vec2 design(float x, float y) {
-    return {W * x, H * y};
+    return {kSx * x, kSy * y};
 }
 
 ::testing::AssertionResult near(eng::Vec2 actual, eng::Vec2 expected) {
@@ -113,8 +114,8 @@ TEST_F(EatingViewTest, TheTableIsLaidAsTheArtPlacesIt) {
         EXPECT_EQ(e.sprite->anchorPoint(), e.anchor);
         EXPECT_EQ(e.sprite->isVisible(), e.visible);
     }
-    EXPECT_FLOAT_EQ(meal->scoopZone->scaleX(), W * 0.6f);
-    EXPECT_FLOAT_EQ(meal->scoopZone->scaleY(), H * 0.6f);
+    EXPECT_FLOAT_EQ(meal->scoopZone->scaleX(), kSx * 0.6f);
+    EXPECT_FLOAT_EQ(meal->scoopZone->scaleY(), kSy * 0.6f);
     EXPECT_GT(meal->food->position().x, 10000) << "the food waits off the window";
     EXPECT_EQ(meal->food->zOrder(), 8);
     EXPECT_TRUE(near(meal->milk->position(), design(147, 406)));
@@ -136,7 +137,7 @@ TEST_F(EatingViewTest, TheBananaWobblesWithPausesDrawnOnce) {
     eng::seededRandom()->force({3, 1});  // pauses of 3 % 6 + 2 = 5 s before and 1 % 3 + 2 = 3 s after
     build();
     advance(4.9);
-    EXPECT_FLOAT_EQ(meal->banana->scaleX(), W) << "still as built";
+    EXPECT_FLOAT_EQ(meal->banana->scaleX(), kSx) << "still as built";
     const double cycle = 5 + 5 * 0.15 + 3;
     for (int round = 0; round < 2; ++round) {
         advance(round == 0 ? 0.35 : cycle);  // 0.1 s into the second squash of each round
@@ -170,7 +171,7 @@ TEST_F(EatingViewTest, SixBitesAfterTheMilkBringTheStomachPain) {
     EXPECT_EQ(meal->step, Eating_View::kWaitForSpoon);
     EXPECT_FALSE(meal->milk->isVisible());
     EXPECT_EQ(meal->carton->imageName(), "milkbutton_shadow.png");
-    EXPECT_FLOAT_EQ(meal->hintHand->position().x, W * 234) << "the hint points at the spoon";
+    EXPECT_FLOAT_EQ(meal->hintHand->position().x, kSx * 234) << "the hint points at the spoon";
     advance(0.55);
     EXPECT_TRUE(near(meal->carton->position(), design(629, 275)));
     EXPECT_FLOAT_EQ(meal->carton->rotation(), 0);
@@ -199,13 +200,13 @@ TEST_F(EatingViewTest, SixBitesAfterTheMilkBringTheStomachPain) {
     }
     EXPECT_EQ(sounds("chewing.m4a"), 6u);
     EXPECT_EQ(sounds("oh no i have pain in my stomach.m4a"), 1u);
-    EXPECT_NEAR(meal->bowlContent->scaleX(), contentWidth - 6 * 0.01f * W, 1e-4)
+    EXPECT_NEAR(meal->bowlContent->scaleX(), contentWidth - 6 * 0.01f * kSx, 1e-4)
         << "six scoops narrow it a little";
 
     // The picture has grown and spun three times; the caption has popped up.
     EXPECT_EQ(meal->painPicture->imageName(), "c2_pain_img.png");
-    EXPECT_FLOAT_EQ(meal->painPicture->scaleX(), W);
-    EXPECT_FLOAT_EQ(meal->painPicture->scaleY(), H);
+    EXPECT_FLOAT_EQ(meal->painPicture->scaleX(), kSx);
+    EXPECT_FLOAT_EQ(meal->painPicture->scaleY(), kSy);
     EXPECT_FLOAT_EQ(meal->painPicture->rotation(), -1080);
     EXPECT_TRUE(near(meal->painPicture->parent()->position(), design(384, 512)));
     EXPECT_EQ(meal->painPicture->parent()->zOrder(), 100);
