@@ -2,25 +2,89 @@
 
 #include "Classes/AppDelegate.hpp"
 #include "Classes/demoClass.hpp"
+#include "engine/bridge/MessageBridge.hpp"
+#include "engine/input/InputDelegates.hpp"
+#include "engine/input/TouchDispatcher.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/scene/Director.hpp"
+#include "engine/storage/FileUtils.hpp"
 
 namespace host {
 
-std::unique_ptr<eng::Renderer> installView(std::unique_ptr<eng::GLView> view) {
+GameModule::~GameModule() {
+    if (renderer_) {
+        eng::Director::instance().setRenderer(nullptr);
+    }
+}
+
+void GameModule::setPaths(const std::filesystem::path& assetsDir, const std::filesystem::path& writableDir) {
+    eng::FileUtils& files = eng::FileUtils::instance();
+    files.setAssetsDir(assetsDir);
+    files.setWritableDir(writableDir);
+}
+
+bool GameModule::setView(std::unique_ptr<eng::GLView> view) {
     eng::Director& director = eng::Director::instance();
+    director.setRenderer(nullptr);
+    renderer_.reset();
     eng::GLView& raw = *view;
     director.setView(std::move(view));
     auto renderer = std::make_unique<eng::Renderer>(raw);
     if (!renderer->init()) {
-        return nullptr;
+        eng::logError("module: the renderer cannot start on this view; nothing will be drawn");
+        return false;
     }
-    director.setRenderer(renderer.get());
-    return renderer;
+    renderer_ = std::move(renderer);
+    director.setRenderer(renderer_.get());
+    return true;
 }
 
 void GameModule::surfaceCreated(int width, int height) {
+    if (AppDelegate::shared()) {
+        // A surface made again: the view makes its own GL context again where it owns one.
+        eng::Director::instance().view().recreateSurface(
+            {static_cast<float>(width), static_cast<float>(height)});
+    }
     AppDelegate::surfaceCreated(width, height);
+}
+
+void GameModule::frame(double dt) {
+    eng::Director::instance().mainLoop(dt);
+}
+
+double GameModule::frameInterval() const {
+    return eng::Director::instance().animationInterval();
+}
+
+void GameModule::touches(TouchPhase phase, const std::vector<Finger>& fingers) {
+    std::vector<eng::TouchDispatcher::Point> points;
+    points.reserve(fingers.size());
+    for (const Finger& f : fingers) {
+        points.push_back({f.id, f.pixel});
+    }
+    eng::TouchDispatcher& d = eng::TouchDispatcher::instance();
+    switch (phase) {
+        case TouchPhase::Began:
+            d.touchesBegan(points);
+            break;
+        case TouchPhase::Moved:
+            d.touchesMoved(points);
+            break;
+        case TouchPhase::Ended:
+            d.touchesEnded(points);
+            break;
+        case TouchPhase::Cancelled:
+            d.touchesCancelled(points);
+            break;
+    }
+}
+
+void GameModule::backKey() {
+    eng::dispatchBackKey();
+}
+
+void GameModule::tilt(double x, double y, double z, double timestamp) {
+    eng::dispatchAcceleration({x, y, z, timestamp});
 }
 
 void GameModule::didEnterBackground() {
@@ -33,6 +97,10 @@ void GameModule::willEnterForeground() {
     if (AppDelegate* app = AppDelegate::shared()) {
         app->applicationWillEnterForeground();
     }
+}
+
+void GameModule::bridgeMessage(const std::string& json) {
+    eng::MessageBridge::instance().receive(json);
 }
 
 void GameModule::javaEntry(const std::string& name, const std::string& argument) {

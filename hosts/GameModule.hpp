@@ -1,26 +1,81 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/base/Math.hpp"
 #include "engine/platform/GLView.hpp"
 #include "engine/render/Renderer.hpp"
-#include "hosts/headless/Script.hpp"
 
 namespace host {
 
-/// Gives the director its view and a renderer on it; null (after a log line) when the renderer
-/// cannot start. The view stays the director's; the renderer is the caller's to keep.
-std::unique_ptr<eng::Renderer> installView(std::unique_ptr<eng::GLView> view);
+/// The phases of a touch, as the platform reports them.
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
-/// The game as both hosts drive it: the same entry points the Java side calls on a phone.
-class GameModule final : public Module {
+/// One finger: its id and where it is, in view pixels (origin top-left).
+struct Finger {
+    int id;
+    eng::Vec2 pixel;
+};
+
+/// The one door into the game for every host (the JNI entries, the desktop window, the headless
+/// host, the game tests): the same entry points the Java side calls on a phone, and nothing else.
+/// Every call must come from the one thread that renders.
+class Module {
 public:
+    virtual ~Module() = default;
+
+    /// Where the game reads its assets and writes its files (settings, the captured picture).
+    virtual void setPaths(const std::filesystem::path& assetsDir,
+                          const std::filesystem::path& writableDir) = 0;
+    /// Gives the game the view it draws on and starts a renderer on it; false (after a log line)
+    /// when the renderer cannot start, and the game then has no screen.
+    virtual bool setView(std::unique_ptr<eng::GLView> view) = 0;
+    /// The renderer on the view, or null before setView (or after it failed).
+    virtual eng::Renderer* renderer() = 0;
+    /// The GL surface was created with this size in pixels: the first time it starts the game;
+    /// later (the surface was made again) it restores the GL state.
+    virtual void surfaceCreated(int width, int height) = 0;
+    /// One frame of `dt` seconds: actions, timers, a scene change, the drawing.
+    virtual void frame(double dt) = 0;
+    /// The time between frames the game asks for, in seconds (1/60).
+    virtual double frameInterval() const = 0;
+    virtual void touches(TouchPhase phase, const std::vector<Finger>& fingers) = 0;
+    virtual void backKey() = 0;
+    /// An accelerometer reading in g, at `timestamp` seconds.
+    virtual void tilt(double x, double y, double z, double timestamp) = 0;
+    virtual void didEnterBackground() = 0;
+    virtual void willEnterForeground() = 0;
+    /// A JSON text from the Java side's message bridge.
+    virtual void bridgeMessage(const std::string& json) = 0;
+    /// A native entry called from the Java side: "ScaleMyView" (with its argument),
+    /// "isAdColonyAdAvailable", "AdColonyVideoShown"; other names are logged and ignored.
+    virtual void javaEntry(const std::string& name, const std::string& argument) = 0;
+};
+
+/// The game behind the door.
+class GameModule : public Module {
+public:
+    ~GameModule() override;
+
+    void setPaths(const std::filesystem::path& assetsDir, const std::filesystem::path& writableDir) override;
+    bool setView(std::unique_ptr<eng::GLView> view) override;
+    eng::Renderer* renderer() override { return renderer_.get(); }
     void surfaceCreated(int width, int height) override;
+    void frame(double dt) override;
+    double frameInterval() const override;
+    void touches(TouchPhase phase, const std::vector<Finger>& fingers) override;
+    void backKey() override;
+    void tilt(double x, double y, double z, double timestamp) override;
     void didEnterBackground() override;
     void willEnterForeground() override;
-    /// "ScaleMyView" (with its argument), "isAdColonyAdAvailable", "AdColonyVideoShown";
-    /// other names are logged and ignored.
+    void bridgeMessage(const std::string& json) override;
     void javaEntry(const std::string& name, const std::string& argument) override;
+
+private:
+    std::unique_ptr<eng::Renderer> renderer_;
 };
 
 }  // namespace host

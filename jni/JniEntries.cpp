@@ -1,9 +1,8 @@
 // The module's native entry points, called by the Java side.
 //
 // Java classes (package com.mooncrab.SniffleClinic):
-//   AndroidJNI            static native void ScaleMyView(String), isAdColonyAdAvailable(),
-//   AdColonyVideoShown() engine.GameLib        the engine's own glue, driven by the renderer thread of the GL
-//   view:
+//   AndroidJNI: static native void ScaleMyView(String), isAdColonyAdAvailable(), AdColonyVideoShown()
+//   engine.GameLib: the engine's own glue, driven by the renderer thread of the GL view:
 //     static native void nativeSetPaths(String assetsDir, String writableDir)
 //     static native void nativeInit(int width, int height)   the GL surface was created (again)
 //     static native void nativeRender()                      one frame
@@ -21,19 +20,19 @@
 #include <string>
 
 #include "Classes/AppDelegate.hpp"
-#include "Classes/demoClass.hpp"
 #include "engine/bridge/JavaCalls.hpp"
-#include "engine/bridge/MessageBridge.hpp"
-#include "engine/input/InputDelegates.hpp"
-#include "engine/input/TouchDispatcher.hpp"
 #include "engine/platform/HeadlessGLView.hpp"
-#include "engine/render/Renderer.hpp"
-#include "engine/scene/Director.hpp"
-#include "engine/storage/FileUtils.hpp"
+#include "engine/platform/Log.hpp"
+#include "hosts/GameModule.hpp"
 
+// Each entry only translates the Java side's arguments and hands them to the game module.
 namespace {
 
-std::unique_ptr<eng::Renderer> g_renderer;
+// Lives as long as the process, like the application object it starts.
+host::GameModule& game() {
+    static auto* module = new host::GameModule();
+    return *module;
+}
 
 std::string text(JNIEnv* env, jstring s) {
     if (!s) {
@@ -47,25 +46,20 @@ std::string text(JNIEnv* env, jstring s) {
     return out;
 }
 
-// The GL view for the surface: the platform's own when a context is current (a phone's GL
+// The GL view for the first surface: the platform's own when a context is current (a phone's GL
 // surface), else one of our own without a window (a desktop JVM).
-void makeView(int width, int height) {
-    eng::Director& director = eng::Director::instance();
+std::unique_ptr<eng::GLView> viewFor(int width, int height) {
     const eng::Size frame{static_cast<float>(width), static_cast<float>(height)};
     if (eglGetCurrentContext() != EGL_NO_CONTEXT) {
-        director.setView(std::make_unique<eng::GLView>());
-        director.view().setFrameSize(frame);
-    } else if (auto view = eng::HeadlessGLView::create(frame)) {
-        director.setView(std::move(view));
+        auto view = std::make_unique<eng::GLView>();
+        view->setFrameSize(frame);
+        return view;
     }
-    g_renderer = std::make_unique<eng::Renderer>(director.view());
-    g_renderer->init();
-    director.setRenderer(g_renderer.get());
+    return eng::HeadlessGLView::create(frame);
 }
 
-void touch(void (eng::TouchDispatcher::*phase)(const std::vector<eng::TouchDispatcher::Point>&), int id,
-           float x, float y) {
-    (eng::TouchDispatcher::instance().*phase)({{id, {x, y}}});
+void touch(host::TouchPhase phase, int id, float x, float y) {
+    game().touches(phase, {{id, {x, y}}});
 }
 
 }  // namespace
@@ -81,72 +75,69 @@ JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
 #define ANDROIDJNI(name) Java_com_mooncrab_SniffleClinic_AndroidJNI_##name
 
 JNIEXPORT void JNICALL GAMELIB(nativeSetPaths)(JNIEnv* env, jclass, jstring assets, jstring writable) {
-    eng::FileUtils::instance().setAssetsDir(text(env, assets));
-    eng::FileUtils::instance().setWritableDir(text(env, writable));
+    game().setPaths(text(env, assets), text(env, writable));
 }
 
 JNIEXPORT void JNICALL GAMELIB(nativeInit)(JNIEnv*, jclass, jint width, jint height) {
     if (!AppDelegate::shared()) {
-        makeView(width, height);
-    } else if (auto* headless = dynamic_cast<eng::HeadlessGLView*>(&eng::Director::instance().view())) {
-        headless->recreateContext({static_cast<float>(width), static_cast<float>(height)});
+        std::unique_ptr<eng::GLView> view = viewFor(width, height);
+        if (!view || !game().setView(std::move(view))) {
+            eng::logError("GameLib.nativeInit: no GL view for the %dx%d surface; the game cannot start",
+                          width, height);
+            return;
+        }
     }
-    AppDelegate::surfaceCreated(width, height);
+    game().surfaceCreated(width, height);
 }
 
 JNIEXPORT void JNICALL GAMELIB(nativeRender)(JNIEnv*, jclass) {
-    eng::Director& director = eng::Director::instance();
-    director.mainLoop(director.animationInterval());
+    game().frame(game().frameInterval());
 }
 
 JNIEXPORT void JNICALL GAMELIB(nativeTouchBegin)(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
-    touch(&eng::TouchDispatcher::touchesBegan, id, x, y);
+    touch(host::TouchPhase::Began, id, x, y);
 }
 JNIEXPORT void JNICALL GAMELIB(nativeTouchMove)(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
-    touch(&eng::TouchDispatcher::touchesMoved, id, x, y);
+    touch(host::TouchPhase::Moved, id, x, y);
 }
 JNIEXPORT void JNICALL GAMELIB(nativeTouchEnd)(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
-    touch(&eng::TouchDispatcher::touchesEnded, id, x, y);
+    touch(host::TouchPhase::Ended, id, x, y);
 }
 JNIEXPORT void JNICALL GAMELIB(nativeTouchCancel)(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
-    touch(&eng::TouchDispatcher::touchesCancelled, id, x, y);
+    touch(host::TouchPhase::Cancelled, id, x, y);
 }
 
 JNIEXPORT void JNICALL GAMELIB(nativeKeyBack)(JNIEnv*, jclass) {
-    eng::dispatchBackKey();
+    game().backKey();
 }
 
 JNIEXPORT void JNICALL GAMELIB(nativeAccelerometer)(JNIEnv*, jclass, jfloat x, jfloat y, jfloat z,
                                                     jdouble t) {
-    eng::dispatchAcceleration({x, y, z, t});
+    game().tilt(x, y, z, t);
 }
 
 JNIEXPORT void JNICALL GAMELIB(nativeOnPause)(JNIEnv*, jclass) {
-    if (AppDelegate* app = AppDelegate::shared()) {
-        app->applicationDidEnterBackground();
-    }
+    game().didEnterBackground();
 }
 
 JNIEXPORT void JNICALL GAMELIB(nativeOnResume)(JNIEnv*, jclass) {
-    if (AppDelegate* app = AppDelegate::shared()) {
-        app->applicationWillEnterForeground();
-    }
+    game().willEnterForeground();
 }
 
 JNIEXPORT void JNICALL GAMELIB(nativeBridgeMessage)(JNIEnv* env, jclass, jstring json) {
-    eng::MessageBridge::instance().receive(text(env, json));
+    game().bridgeMessage(text(env, json));
 }
 
 JNIEXPORT void JNICALL ANDROIDJNI(ScaleMyView)(JNIEnv* env, jclass, jstring percent) {
-    demoClass::ScaleMyView(text(env, percent));
+    game().javaEntry("ScaleMyView", text(env, percent));
 }
 
 JNIEXPORT void JNICALL ANDROIDJNI(isAdColonyAdAvailable)(JNIEnv*, jclass) {
-    demoClass::isAdColonyAdAvailable();
+    game().javaEntry("isAdColonyAdAvailable", "");
 }
 
 JNIEXPORT void JNICALL ANDROIDJNI(AdColonyVideoShown)(JNIEnv*, jclass) {
-    demoClass::AdColonyVideoShown();
+    game().javaEntry("AdColonyVideoShown", "");
 }
 
 }  // extern "C"

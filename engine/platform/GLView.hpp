@@ -47,6 +47,13 @@ public:
     virtual unsigned framebuffer() const { return 0; }
     /// Presents the frame; nothing to do for views without a screen.
     virtual void present() {}
+    /// The platform made the GL surface again, now of `frame` pixels (its GL objects are gone). A
+    /// view on the platform's own surface only takes the new size; one that owns its context
+    /// makes the context again. False when it cannot.
+    virtual bool recreateSurface(Size frame) {
+        setFrameSize(frame);
+        return true;
+    }
 
 private:
     void update();

@@ -26,6 +26,7 @@ public:
     /// Drops the context and makes a new one with a screen of `frame` pixels, as when a phone's GL
     /// surface is created again; every GL object of the old context is gone.
     bool recreateContext(Size frame);
+    bool recreateSurface(Size frame) override { return recreateContext(frame); }
 
 private:
     HeadlessGLView() = default;

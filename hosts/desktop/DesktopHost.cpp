@@ -2,25 +2,24 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/audio/SdlAudioEngine.hpp"
 #include "engine/base/Random.hpp"
-#include "engine/input/InputDelegates.hpp"
-#include "engine/input/TouchDispatcher.hpp"
 #include "engine/net/HttpClient.hpp"
 #include "engine/platform/EventRecorder.hpp"
-#include "engine/platform/Log.hpp"
-#include "engine/platform/MessageBox.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/Director.hpp"
-#include "engine/storage/FileUtils.hpp"
 #include "hosts/GameModule.hpp"
-#include "hosts/headless/Json.hpp"
 
 namespace host {
 namespace {
@@ -60,10 +59,6 @@ private:
     SDL_Window* window_;
 };
 
-eng::TouchDispatcher::Point point(int id, float x, float y) {
-    return {id, {x, y}};
-}
-
 }  // namespace
 
 bool hasDisplay() {
@@ -99,9 +94,9 @@ int runDesktop(const DesktopOptions& o) {
     }
     SDL_GL_SetSwapInterval(1);
 
-    eng::FileUtils& files = eng::FileUtils::instance();
-    files.setWritableDir(o.dataDir.empty() ? userDataFolder() : o.dataDir);
-    files.setAssetsDir(o.assetsDir);
+    GameModule module;
+    const std::filesystem::path dataDir = o.dataDir.empty() ? userDataFolder() : o.dataDir;
+    module.setPaths(o.assetsDir, dataDir);
     eng::setRandomSource(std::make_unique<eng::SeededRandom>(
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
     eng::setAudioEngine(std::make_unique<eng::RecordingAudioEngine>(std::make_unique<eng::SdlAudioEngine>()));
@@ -112,13 +107,10 @@ int runDesktop(const DesktopOptions& o) {
     SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
     auto view = std::make_unique<SdlGLView>(window);
     SdlGLView* rawView = view.get();
-    const std::unique_ptr<eng::Renderer> screen = installView(std::move(view));
-    if (!screen) {
+    if (!module.setView(std::move(view))) {
         return 1;
     }
-    eng::Renderer& renderer = *screen;
-    eng::Director& director = eng::Director::instance();
-    GameModule module;
+    eng::Renderer& renderer = *module.renderer();
     module.surfaceCreated(drawableW, drawableH);
 
     // Window points to drawable pixels (they differ on high-density screens).
@@ -129,13 +121,13 @@ int runDesktop(const DesktopOptions& o) {
                          static_cast<float>(y) * drawableH / std::max(1, windowH)};
     };
 
-    eng::TouchDispatcher& touches = eng::TouchDispatcher::instance();
     bool mouseDown = false;
     bool pinch = false;
     std::pair<float, float> pinchAt{0, 0};
     float tilt = 0;
     bool running = true;
-    const auto start = std::chrono::steady_clock::now();
+    const auto now = [] { return std::chrono::steady_clock::now(); };
+    const auto start = now();
     auto last = start;
     while (running) {
         SDL_Event e;
@@ -148,30 +140,30 @@ int runDesktop(const DesktopOptions& o) {
                     if (e.button.button == SDL_BUTTON_LEFT) {
                         const auto [x, y] = toPixels(e.button.x, e.button.y);
                         mouseDown = true;
-                        std::vector<eng::TouchDispatcher::Point> down{point(0, x, y)};
+                        std::vector<Finger> down{{0, {x, y}}};
                         if (SDL_GetModState() & KMOD_SHIFT) {
                             pinch = true;
                             pinchAt = {2 * drawableW / 2.0f - x,
                                        2 * drawableH / 2.0f - y};  // mirrored about the centre
-                            down.push_back(point(1, pinchAt.first, pinchAt.second));
+                            down.push_back({1, {pinchAt.first, pinchAt.second}});
                         }
-                        touches.touchesBegan(down);
+                        module.touches(TouchPhase::Began, down);
                     }
                     break;
                 case SDL_MOUSEMOTION:
                     if (mouseDown) {
                         const auto [x, y] = toPixels(e.motion.x, e.motion.y);
-                        touches.touchesMoved({point(0, x, y)});
+                        module.touches(TouchPhase::Moved, {{0, {x, y}}});
                     }
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
                         const auto [x, y] = toPixels(e.button.x, e.button.y);
-                        std::vector<eng::TouchDispatcher::Point> up{point(0, x, y)};
+                        std::vector<Finger> up{{0, {x, y}}};
                         if (pinch) {
-                            up.push_back(point(1, pinchAt.first, pinchAt.second));
+                            up.push_back({1, {pinchAt.first, pinchAt.second}});
                         }
-                        touches.touchesEnded(up);
+                        module.touches(TouchPhase::Ended, up);
                         mouseDown = pinch = false;
                     }
                     break;
@@ -179,7 +171,7 @@ int runDesktop(const DesktopOptions& o) {
                     switch (e.key.keysym.sym) {
                         case SDLK_ESCAPE:
                         case SDLK_BACKSPACE:
-                            eng::dispatchBackKey();
+                            module.backKey();
                             break;
                         case SDLK_LEFT:
                         case SDLK_a:
@@ -190,7 +182,7 @@ int runDesktop(const DesktopOptions& o) {
                             tilt = 0.5f;
                             break;
                         case SDLK_F12: {
-                            const auto file = files.writableDir() / "screenshot.png";
+                            const auto file = dataDir / "screenshot.png";
                             std::string error;
                             std::cout
                                 << (renderer.saveScreenshot(file, &error) ? "screenshot: " + file.string()
@@ -225,13 +217,13 @@ int runDesktop(const DesktopOptions& o) {
             }
         }
         if (tilt != 0) {
-            eng::dispatchAcceleration({tilt, 0, -1, director.totalTime()});
+            module.tilt(tilt, 0, -1, std::chrono::duration<double>(now() - start).count());
         }
-        const auto now = std::chrono::steady_clock::now();
-        const double dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
-        last = now;
-        director.mainLoop(dt > 0 ? dt : 1.0 / 60);
-        if (o.quitAfter > 0 && std::chrono::duration<double>(now - start).count() >= o.quitAfter) {
+        const auto frameStart = now();
+        const double dt = std::min(0.1, std::chrono::duration<double>(frameStart - last).count());
+        last = frameStart;
+        module.frame(dt > 0 ? dt : 1.0 / 60);
+        if (o.quitAfter > 0 && std::chrono::duration<double>(frameStart - start).count() >= o.quitAfter) {
             running = false;
         }
     }
@@ -242,7 +234,7 @@ int runDesktop(const DesktopOptions& o) {
         }
     }
     eng::HttpClient::instance().shutdown();
-    director.reset();
+    eng::Director::instance().reset();
     eng::setEventRecorder(nullptr);
     eng::setAudioEngine(nullptr);
     SDL_GL_DeleteContext(context);

@@ -16,6 +16,7 @@
 #include "engine/storage/FileUtils.hpp"
 #include "engine/storage/SettingsStore.hpp"
 #include "hosts/GameModule.hpp"
+#include "hosts/headless/Script.hpp"
 #include "hosts/headless/Trace.hpp"
 
 namespace host {
@@ -167,8 +168,6 @@ int runHeadless(const HeadlessOptions& o) {
     const std::filesystem::path dataDir =
         o.dataDir.empty() ? freshTemporaryFolder("sniffle-data") : o.dataDir;
     eng::FileUtils& files = eng::FileUtils::instance();
-    files.setWritableDir(dataDir);
-    files.setAssetsDir(o.assetsDir);
     eng::SettingsStore::closeShared();
     eng::setRandomSource(std::make_unique<eng::SeededRandom>(o.seed));
 
@@ -209,18 +208,17 @@ int runHeadless(const HeadlessOptions& o) {
         std::cerr << "sniffle-clinic: no headless GL context (Mesa's EGL is needed)\n";
         return 1;
     }
-    eng::HeadlessGLView* rawView = view.get();
-    const std::unique_ptr<eng::Renderer> screen = installView(std::move(view));
-    if (!screen) {
+    const eng::HeadlessGLView& screen = *view;
+    GameModule module;
+    module.setPaths(o.assetsDir, dataDir);
+    if (!module.setView(std::move(view))) {
         return 1;
     }
-    eng::Renderer& renderer = *screen;
     eng::Director& director = eng::Director::instance();
     director.setListener(&trace);
     eng::HttpClient::instance().setWaitForAnswers(true);
 
-    GameModule module;
-    ScriptRunner runner(module, *rawView, renderer);
+    ScriptRunner runner(module, screen);
     // Check the whole script before the game starts, so a bad line changes nothing.
     if (const auto error = runner.check(script)) {
         std::cerr << "sniffle-clinic: " << (o.script.empty() ? "demo" : o.script.string()) << ":"

@@ -9,10 +9,6 @@
 
 #include "Classes/ArtCanvas.hpp"
 #include "engine/base/Random.hpp"
-#include "engine/bridge/MessageBridge.hpp"
-#include "engine/input/InputDelegates.hpp"
-#include "engine/input/TouchDispatcher.hpp"
-#include "engine/platform/HeadlessGLView.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
@@ -87,8 +83,7 @@ constexpr Arity kNumeric[] = {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(Module& module, eng::HeadlessGLView& view, eng::Renderer& renderer)
-    : module_(module), view_(view), renderer_(renderer) {}
+ScriptRunner::ScriptRunner(Module& module, const eng::GLView& view) : module_(module), view_(view) {}
 
 eng::Vec2 ScriptRunner::toView(eng::Vec2 p) const {
     return view_.designToView(ArtCanvas::point(p.x, p.y));
@@ -96,7 +91,7 @@ eng::Vec2 ScriptRunner::toView(eng::Vec2 p) const {
 
 void ScriptRunner::frames(int n) {
     for (int i = 0; i < n; ++i) {
-        eng::Director::instance().mainLoop(kFrame);
+        module_.frame(kFrame);
     }
 }
 
@@ -163,47 +158,49 @@ void ScriptRunner::execute(const std::vector<std::string>& w, const std::string&
     auto num = [&](std::size_t i) { return static_cast<float>(*number(w[i])); };
     auto point = [&](std::size_t i) { return toView({num(i), num(i + 1)}); };
     auto id = [&](std::size_t i) { return w.size() > i ? static_cast<int>(*number(w[i])) : 0; };
-    eng::TouchDispatcher& touches = eng::TouchDispatcher::instance();
+    auto touch = [this](TouchPhase phase, int finger, eng::Vec2 pixel) {
+        module_.touches(phase, {{finger, pixel}});
+    };
 
     if (c == "wait") {
         frames(static_cast<int>(std::lround(*number(w[1]) * 60)));
     } else if (c == "frames") {
         frames(static_cast<int>(*integer(w[1])));
     } else if (c == "down") {
-        touches.touchesBegan({{id(3), point(1)}});
+        touch(TouchPhase::Began, id(3), point(1));
     } else if (c == "move") {
-        touches.touchesMoved({{id(3), point(1)}});
+        touch(TouchPhase::Moved, id(3), point(1));
     } else if (c == "up") {
-        touches.touchesEnded({{id(3), point(1)}});
+        touch(TouchPhase::Ended, id(3), point(1));
     } else if (c == "cancel") {
-        touches.touchesCancelled({{id(3), point(1)}});
+        touch(TouchPhase::Cancelled, id(3), point(1));
     } else if (c == "tap") {
-        touches.touchesBegan({{0, point(1)}});
+        touch(TouchPhase::Began, 0, point(1));
         frames(1);
-        touches.touchesEnded({{0, point(1)}});
+        touch(TouchPhase::Ended, 0, point(1));
     } else if (c == "drag") {
         const eng::Vec2 from{num(1), num(2)}, to{num(3), num(4)};
         const int steps = w.size() > 6 ? static_cast<int>(*integer(w[6])) : 10;
         const int total = static_cast<int>(std::lround(*number(w[5]) * 60));
-        touches.touchesBegan({{0, toView(from)}});
+        touch(TouchPhase::Began, 0, toView(from));
         int done = 0;
         for (int k = 1; k <= steps; ++k) {
             const int due = static_cast<int>(std::lround(static_cast<double>(k) * total / steps));
             frames(due - done);
             done = due;
             const float f = static_cast<float>(k) / static_cast<float>(steps);
-            touches.touchesMoved({{0, toView(from + (to - from) * f)}});
+            touch(TouchPhase::Moved, 0, toView(from + (to - from) * f));
         }
-        touches.touchesEnded({{0, toView(to)}});
+        touch(TouchPhase::Ended, 0, toView(to));
     } else if (c == "back") {
-        eng::dispatchBackKey();
+        module_.backKey();
     } else if (c == "tilt") {
         const double x = *number(w[1]);
         const double y = w.size() > 2 ? *number(w[2]) : 0.0;
         const double z = w.size() > 3 ? *number(w[3]) : 0.0;
-        eng::dispatchAcceleration({x, y, z, eng::Director::instance().totalTime()});
+        module_.tilt(x, y, z, eng::Director::instance().totalTime());
     } else if (c == "message") {
-        eng::MessageBridge::instance().receive(rest);
+        module_.bridgeMessage(rest);
     } else if (c == "java") {
         module_.javaEntry(w[1], w.size() > 2 ? w[2] : "");
     } else if (c == "background") {
@@ -213,7 +210,6 @@ void ScriptRunner::execute(const std::vector<std::string>& w, const std::string&
     } else if (c == "surface") {
         const int width = static_cast<int>(*integer(w[1]));
         const int height = static_cast<int>(*integer(w[2]));
-        view_.recreateContext({static_cast<float>(width), static_cast<float>(height)});
         module_.surfaceCreated(width, height);
     } else if (c == "random") {
         if (eng::SeededRandom* random = eng::seededRandom()) {
@@ -222,8 +218,9 @@ void ScriptRunner::execute(const std::vector<std::string>& w, const std::string&
             }
         }
     } else if (c == "screenshot") {
-        std::string error;
-        if (!renderer_.saveScreenshot(w[1], &error)) {
+        std::string error = "there is no renderer";
+        eng::Renderer* renderer = module_.renderer();
+        if (!renderer || !renderer->saveScreenshot(w[1], &error)) {
             eng::logError("screenshot %s: %s", w[1].c_str(), error.c_str());
         }
     } else if (c == "dump") {

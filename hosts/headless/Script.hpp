@@ -7,25 +7,10 @@
 #include <vector>
 
 #include "engine/base/Math.hpp"
-
-namespace eng {
-class HeadlessGLView;
-class Renderer;
-}  // namespace eng
+#include "engine/platform/GLView.hpp"
+#include "hosts/GameModule.hpp"
 
 namespace host {
-
-/// What the host drives on the game's side: the entry points the Java side calls on a phone.
-class Module {
-public:
-    virtual ~Module() = default;
-    /// The GL surface was created (again) with this size in pixels.
-    virtual void surfaceCreated(int width, int height) = 0;
-    virtual void didEnterBackground() = 0;
-    virtual void willEnterForeground() = 0;
-    /// A native entry called from the Java side ("ScaleMyView", "isAdColonyAdAvailable", …).
-    virtual void javaEntry(const std::string& name, const std::string& argument) = 0;
-};
 
 /// A script line that cannot run: its number and what is wrong with it.
 struct ScriptError {
@@ -42,7 +27,8 @@ struct ScriptError {
 ///   surface W H | random V... | screenshot FILE | dump FILE
 class ScriptRunner {
 public:
-    ScriptRunner(Module& module, eng::HeadlessGLView& view, eng::Renderer& renderer);
+    /// Drives `module`, whose view is `view` (for turning art-canvas points into view pixels).
+    ScriptRunner(Module& module, const eng::GLView& view);
 
     /// Checks every line, then runs them; a bad line stops the run before anything of it happens.
     /// Returns the first error, if any.
@@ -62,8 +48,7 @@ private:
     void execute(const std::vector<std::string>& words, const std::string& rest);
 
     Module& module_;
-    eng::HeadlessGLView& view_;
-    eng::Renderer& renderer_;
+    const eng::GLView& view_;
 };
 
 }  // namespace host

@@ -45,16 +45,16 @@ protected:
         frames(1);
     }
     /// A touch at a design point.
-    void finger(const char* phase, float x, float y) {
+    void finger(host::TouchPhase phase, float x, float y) {
         const eng::Vec2 p = design(x, y);
         touch(phase, p.x, p.y);
     }
     /// The carton dragged onto the bowl; the milk pours and stops.
     void pourMilk() {
-        finger("down", 629, 275);
-        finger("move", 400, 270);
-        finger("move", 200, 260);
-        finger("up", 200, 260);
+        finger(kDown, 629, 275);
+        finger(kMove, 400, 270);
+        finger(kMove, 200, 260);
+        finger(kUp, 200, 260);
         advance(2.1);
     }
     /// The spoon taken where it lies, dipped into the bowl (unless `empty`), brought to the nose,
@@ -62,12 +62,12 @@ protected:
     void bite(bool empty = false) {
         // Taken by its lower edge: after a pain the picture covers the upper part where it rests.
         const eng::Vec2 at = meal->spoon->position() - design(0, 25);
-        touch("down", at.x, at.y);
+        touch(kDown, at.x, at.y);
         if (!empty) {
-            finger("move", 246, 329);  // the spoon's tip in the bowl
+            finger(kMove, 246, 329);  // the spoon's tip in the bowl
         }
-        finger("move", 475, 595);  // the food at the nose
-        finger("up", 475, 595);
+        finger(kMove, 475, 595);  // the food at the nose
+        finger(kUp, 475, 595);
         advance(1.0);
     }
     std::size_t sounds(const char* file) { return count("audio", "file", file); }
@@ -149,21 +149,21 @@ TEST_F(EatingViewTest, TheBananaWobblesWithPausesDrawnOnce) {
 
 TEST_F(EatingViewTest, SixBitesAfterTheMilkBringTheStomachPain) {
     build();
-    finger("down", 629, 275);
+    finger(kDown, 629, 275);
     EXPECT_EQ(meal->step, Eating_View::kCartonDragged);
     EXPECT_EQ(sounds("tool selection.m4a"), 1u);
     EXPECT_FALSE(meal->rig->isExpressionTimerRunning()) << "the finger stops the expression timer";
-    finger("move", 400, 270);
+    finger(kMove, 400, 270);
     EXPECT_EQ(meal->carton->imageName(), "milkbutton.png");
     EXPECT_GT(meal->hintHand->position().x, 10000) << "the hint goes away";
-    finger("move", 200, 260);
+    finger(kMove, 200, 260);
     EXPECT_EQ(meal->step, Eating_View::kMilkPouring);
     EXPECT_EQ(sounds("milk pour.m4a"), 1u);
     EXPECT_TRUE(near(meal->carton->position(), design(276, 378)));
     EXPECT_TRUE(meal->milk->isActive());
-    finger("move", 100, 100);  // while the milk pours the carton stays
+    finger(kMove, 100, 100);  // while the milk pours the carton stays
     EXPECT_TRUE(near(meal->carton->position(), design(276, 378)));
-    finger("up", 100, 100);
+    finger(kUp, 100, 100);
     EXPECT_TRUE(meal->rig->isExpressionTimerRunning());
     advance(0.15);
     EXPECT_FLOAT_EQ(meal->carton->rotation(), -60);
@@ -180,17 +180,17 @@ TEST_F(EatingViewTest, SixBitesAfterTheMilkBringTheStomachPain) {
     for (int n = 1; n <= 6; ++n) {
         SCOPED_TRACE(n);
         const eng::Vec2 at = meal->spoon->position();
-        touch("down", at.x, at.y);
+        touch(kDown, at.x, at.y);
         EXPECT_EQ(meal->step, Eating_View::kSpoonDragged);
-        finger("move", 246, 329);
+        finger(kMove, 246, 329);
         EXPECT_EQ(meal->foodOnSpoon, 1);
         EXPECT_TRUE(near(meal->food->position(), meal->spoon->position() - design(95, 5)));
-        finger("move", 475, 595);
+        finger(kMove, 475, 595);
         EXPECT_EQ(meal->step, n < 6 ? Eating_View::kChewing : Eating_View::kPainShown);
         EXPECT_EQ(meal->bites, n < 6 ? n : 0);
         EXPECT_TRUE(near(meal->spoon->position(), design(485, 560)));
         EXPECT_TRUE(near(meal->food->position(), design(390, 560)));
-        finger("up", 475, 595);
+        finger(kUp, 475, 595);
         EXPECT_EQ(painPictures(), n < 6 ? 0u : 1u);
         advance(0.85);
         EXPECT_EQ(meal->step, Eating_View::kWaitForSpoon) << "the last bite is still swallowed";
@@ -220,8 +220,8 @@ TEST_F(EatingViewTest, SixBitesAfterTheMilkBringTheStomachPain) {
     EXPECT_FLOAT_EQ(caption->scale(), kMean);
 
     const eng::Vec2 picture = meal->painPicture->parent()->position();
-    touch("down", picture.x, picture.y);
-    touch("up", picture.x, picture.y);
+    touch(kDown, picture.x, picture.y);
+    touch(kUp, picture.x, picture.y);
     frames(1);
     EXPECT_TRUE(transitionsTo("Fade", 1.0, "Treatment_View"));
 }
@@ -238,9 +238,9 @@ TEST_F(EatingViewTest, AnEmptySpoonAtTheNoseIsNoBite) {
 TEST_F(EatingViewTest, LiftingTheFingerOrLosingTheTouchPutsTheCartonOrTheSpoonBack) {
     build();
     // The carton let go before it reached the bowl.
-    finger("down", 629, 275);
-    finger("move", 600, 400);
-    finger("up", 600, 400);
+    finger(kDown, 629, 275);
+    finger(kMove, 600, 400);
+    finger(kUp, 600, 400);
     EXPECT_EQ(meal->step, Eating_View::kWaitForCarton);
     EXPECT_EQ(meal->carton->imageName(), "milkbutton_shadow.png");
     advance(1.1);
@@ -250,10 +250,10 @@ TEST_F(EatingViewTest, LiftingTheFingerOrLosingTheTouchPutsTheCartonOrTheSpoonBa
     // The spoon let go with food on it: the food is gone and the character smiles a second later.
     pourMilk();
     const eng::Vec2 at = meal->spoon->position();
-    touch("down", at.x, at.y);
-    finger("move", 246, 329);
+    touch(kDown, at.x, at.y);
+    finger(kMove, 246, 329);
     ASSERT_EQ(meal->foodOnSpoon, 1);
-    finger("up", 246, 329);
+    finger(kUp, 246, 329);
     EXPECT_EQ(meal->step, Eating_View::kWaitForSpoon);
     EXPECT_EQ(meal->foodOnSpoon, 0);
     EXPECT_GT(meal->food->position().x, 10000);
@@ -271,9 +271,9 @@ TEST_F(EatingViewTest, LiftingTheFingerOrLosingTheTouchPutsTheCartonOrTheSpoonBa
 
     // A touch the system takes away counts as lifted: the spoon goes back, the timer runs again.
     const eng::Vec2 again = meal->spoon->position() - design(0, 25);
-    touch("down", again.x, again.y);
-    finger("move", 246, 329);
-    finger("cancel", 246, 329);
+    touch(kDown, again.x, again.y);
+    finger(kMove, 246, 329);
+    finger(kCancel, 246, 329);
     EXPECT_EQ(meal->step, Eating_View::kWaitForSpoon);
     EXPECT_EQ(meal->foodOnSpoon, 0);
     EXPECT_TRUE(meal->rig->isExpressionTimerRunning());

@@ -1,12 +1,10 @@
 #pragma once
 
 #include <cstdlib>
+#include <string>
 
 #include "Classes/AppDelegate.hpp"
-#include "engine/input/InputDelegates.hpp"
-#include "engine/input/TouchDispatcher.hpp"
 #include "engine/scene/TransitionScene.hpp"
-#include "engine/storage/FileUtils.hpp"
 #include "hosts/GameModule.hpp"
 #include "tests/engine/render/RenderTest.hpp"
 
@@ -19,7 +17,7 @@ class GameTest : public eng::test::RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        eng::FileUtils::instance().setAssetsDir(SNIFFLE_ASSETS_DIR);
+        module.setPaths(SNIFFLE_ASSETS_DIR, dataDir());
     }
     /// Sends the analytics hits to a local port nobody listens on.
     static void analyticsNowhere() { setenv("SNIFFLE_ANALYTICS_URL", "http://127.0.0.1:9/collect", 1); }
@@ -27,21 +25,16 @@ protected:
         module.surfaceCreated(640, 960);
         frames(1);
     }
-    /// A touch phase at a window point (320 × 480 points).
-    void touch(const char* phase, float x, float y) {
-        const eng::TouchDispatcher::Point p{0, director().view().designToView({x, y})};
-        auto& d = eng::TouchDispatcher::instance();
-        std::string name = phase;
-        if (name == "down") {
-            d.touchesBegan({p});
-        } else if (name == "move") {
-            d.touchesMoved({p});
-        } else if (name == "cancel") {
-            d.touchesCancelled({p});
-        } else {
-            d.touchesEnded({p});
-        }
+    static constexpr host::TouchPhase kDown = host::TouchPhase::Began, kMove = host::TouchPhase::Moved,
+                                      kUp = host::TouchPhase::Ended, kCancel = host::TouchPhase::Cancelled;
+    /// One finger's touch phase at a window point (320 × 480 points), through the module.
+    void touch(host::TouchPhase phase, float x, float y) {
+        module.touches(phase, {{0, director().view().designToView({x, y})}});
     }
+    /// The Back key, through the module.
+    void back() { module.backKey(); }
+    /// A message from the Java side's bridge, through the module.
+    void message(const std::string& json) { module.bridgeMessage(json); }
     /// The running scene is a transition of `kind` lasting `duration` s, and when it is over the
     /// layer class `to` runs.
     ::testing::AssertionResult transitionsTo(const char* kind, double duration, const std::string& to) {

@@ -22,8 +22,8 @@ protected:
         frames(1);
     }
     void tap(float x, float y) {
-        touch("down", x, y);
-        touch("up", x, y);
+        touch(kDown, x, y);
+        touch(kUp, x, y);
     }
     /// Audio effects played so far with this file.
     std::size_t played(const std::string& file) {

@@ -26,9 +26,9 @@ TEST_F(SplashTest, ThePlayButtonSitsAtItsWidthScaledPoint) {
 }
 
 TEST_F(SplashTest, OnlyWhereTheTouchEndsCounts) {
-    touch("down", 160, 240);  // on the splash picture
-    touch("move", 166, 74);
-    touch("up", 166, 74);  // ends on the play button
+    touch(kDown, 160, 240);  // on the splash picture
+    touch(kMove, 166, 74);
+    touch(kUp, 166, 74);  // ends on the play button
     EXPECT_EQ(count("audio", "op", "playMusic"), 1u);
     EXPECT_EQ(logLines().back(), "ccp(POSX*166,POSY*74)");
     frames(1);
@@ -40,9 +40,9 @@ TEST_F(SplashTest, OnlyWhereTheTouchEndsCounts) {
 }
 
 TEST_F(SplashTest, ATouchThatLeavesTheButtonStaysOnTheSplash) {
-    touch("down", 166, 74);
-    touch("move", 160, 300);
-    touch("up", 160, 300);
+    touch(kDown, 166, 74);
+    touch(kMove, 160, 300);
+    touch(kUp, 160, 300);
     frames(2);
     EXPECT_EQ(runningLayer(), "SplashActivity");
     EXPECT_EQ(count("audio", "op", "playMusic"), 0u);
@@ -50,7 +50,7 @@ TEST_F(SplashTest, ATouchThatLeavesTheButtonStaysOnTheSplash) {
 }
 
 TEST_F(SplashTest, BackIsHandedToTheJavaSideAndTheSplashStays) {
-    eng::dispatchBackKey();
+    back();
     frames(2);
     EXPECT_EQ(runningLayer(), "SplashActivity");
     ASSERT_GE(logLines().size(), 2u);

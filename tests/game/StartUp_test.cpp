@@ -33,7 +33,6 @@ TEST_F(GameTest, StartUpStoresTheSettingsWhateverAnEarlierRunLeftAndRunsTheSplas
 
 TEST_F(GameTest, TheWindowIsAlways320By480) {
     for (eng::Size frame : {eng::Size{640, 960}, eng::Size{720, 1280}, eng::Size{1536, 2048}}) {
-        view().recreateContext(frame);
         module.surfaceCreated(static_cast<int>(frame.width), static_cast<int>(frame.height));
         EXPECT_EQ(director().winSize(), eng::Size(320, 480));
         EXPECT_NEAR(view().scale(), std::max(frame.width / 320, frame.height / 480), 1e-4);
@@ -47,7 +46,6 @@ TEST_F(GameTest, ASecondSurfaceMakesNoSecondApplicationAndKeepsTheScene) {
     int posted = 0;
     eng::NotificationCenter::instance().addObserver(this, "event_come_to_foreground",
                                                     [&](eng::Ref*) { ++posted; });
-    ASSERT_TRUE(view().recreateContext({640, 960}));
     module.surfaceCreated(640, 960);
     frames(1);
     EXPECT_EQ(AppDelegate::shared(), app);

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/bridge/MessageBridge.hpp"
 #include "engine/render/Image.hpp"
+#include "engine/storage/FileUtils.hpp"
 #include "tests/game/GameTest.hpp"
 
 namespace {
@@ -58,8 +59,8 @@ protected:
     /// Taps an item of the settings panel where it stands on the screen.
     void tap(eng::MenuItem* item) {
         const eng::Vec2 p = story->panel->convertToWorldSpace(item->position());
-        touch("down", p.x, p.y);
-        touch("up", p.x, p.y);
+        touch(kDown, p.x, p.y);
+        touch(kUp, p.x, p.y);
     }
     std::size_t buttonSounds() { return count("audio", "file", "Button.m4a"); }
     StandInStory* story = nullptr;
@@ -118,7 +119,7 @@ TEST_F(StorySceneTest, HomeSlidesToTheMenuWhileBackAndTheJavaSidesMessageGoStrai
         if (way == 0) {
             again->keyBackClicked();
         } else {
-            eng::MessageBridge::instance().receive(kJavaSaysBack);
+            message(kJavaSaysBack);
         }
         frames(2);
         EXPECT_FALSE(director().isInTransition());
@@ -127,7 +128,7 @@ TEST_F(StorySceneTest, HomeSlidesToTheMenuWhileBackAndTheJavaSidesMessageGoStrai
     }
     // The story scene took its registration along: on the main menu the message does nothing.
     const eng::Scene* menu = director().runningScene();
-    eng::MessageBridge::instance().receive(kJavaSaysBack);
+    message(kJavaSaysBack);
     frames(2);
     EXPECT_EQ(director().runningScene(), menu);
 }

@@ -18,14 +18,18 @@
 namespace host {
 namespace {
 
-/// Stands in for the game: notes the entry points the host calls.
-struct FakeModule final : Module {
+/// Stands in for the game: the module's input reaches the engine (and the scene below) as in the
+/// game; the game's own entry points are only noted.
+struct FakeModule final : GameModule {
+    explicit FakeModule(eng::Renderer& screen) : screen_(screen) {}
+    eng::Renderer* renderer() override { return &screen_; }
     void surfaceCreated(int w, int h) override { eng::logDebug("surface %dx%d", w, h); }
     void didEnterBackground() override { eng::audio().pauseBackgroundMusic(); }
     void willEnterForeground() override { eng::audio().resumeBackgroundMusic(); }
     void javaEntry(const std::string& name, const std::string& arg) override {
         eng::logDebug("java %s(%s)", name.c_str(), arg.c_str());
     }
+    eng::Renderer& screen_;
 };
 
 /// A layer that reports what reaches it, the way a game scene would.
@@ -70,8 +74,8 @@ protected:
                 eng::logDebug("bridge %lld", static_cast<long long>(v.asInt()));
             });
         eng::Director::instance().runWithScene(scene);
-        FakeModule module;
-        ScriptRunner runner(module, view(), renderer());
+        FakeModule module(renderer());
+        ScriptRunner runner(module, view());
         const auto result = runner.run(script);
         if (error) {
             *error = result;
