@@ -10,6 +10,11 @@
 /// The character as a puppet of part pictures in three breathing layers (body; head with the ears
 /// and face; face with the eyes, eyelids, nose, lips and hair), for the three scenes that show it.
 /// The rig keeps plain references: every node belongs to its parent in the scene.
+///
+/// One class in two source files: CharacterRig.cpp builds the puppet and places it for each scene,
+/// CharacterExpressions.cpp plays its faces, gaze and expression timer. Both halves work on the
+/// same part sprites and rest positions, so they stay one class rather than two that would hand
+/// each other every part.
 class CharacterRig {
 public:
     enum class Scene { Feeding, Treatment, Ambulance };

@@ -43,7 +43,7 @@ public:
     void changeView(eng::MenuItem* sender);
     void happyExpression(float);
 
-    int step = kWaitForCarton;
+    Step step = kWaitForCarton;
     int foodOnSpoon = 0;
     int bites = 0;
     eng::Vec2 touchPoint;  ///< the last touch, window points

@@ -8,15 +8,7 @@
 #include "engine/platform/Log.hpp"
 #include "engine/scene/Director.hpp"
 
-#ifndef SNIFFLE_ANALYTICS_ENDPOINT
-#define SNIFFLE_ANALYTICS_ENDPOINT "http://www.google-analytics.com/collect"
-#endif
-#ifndef SNIFFLE_ANALYTICS_TRACKING_ID
-#define SNIFFLE_ANALYTICS_TRACKING_ID "UA-00000000-1"
-#endif
-#ifndef SNIFFLE_ANALYTICS_TITLE
-#define SNIFFLE_ANALYTICS_TITLE "Sniffle Clinic"
-#endif
+// SNIFFLE_ANALYTICS_ENDPOINT, _TRACKING_ID and _TITLE are build settings (Classes/CMakeLists.txt).
 
 using namespace eng;
 
