@@ -29,6 +29,7 @@ Ptr<GoogleAnalytics> GoogleAnalytics::create() {
 }
 
 GoogleAnalytics::GoogleAnalytics() {
+    setVisible(false);  // an empty, invisible layer that only sends the hit
     setTouchEnabled(true);
 }
 

@@ -1,23 +1,36 @@
 #pragma once
 
+#include "engine/input/Menu.hpp"
 #include "engine/scene/Layer.hpp"
 #include "engine/scene/Scene.hpp"
 
-// The scenes the main menu leads to. Until their own issues build them they are empty layers
-// that only carry their class names, so that the scene flow runs end to end.
+/// A scene that is still being made: a plain card that says so, and every way home that the
+/// scenes after the main menu have (a home button, the Back key, the Java side's
+/// "ChangeLabelSelector"), so that a player who reaches it is never stuck.
+class ComingSoonScene : public eng::Layer {
+public:
+    /// `title` names the scene on the card.
+    bool initComingSoon(const char* title);
+    void keyBackClicked() override;
+    void onExit() override;
 
-#define SNIFFLE_EMPTY_SCENE(Name)                                              \
-    class Name : public eng::Layer {                                           \
+private:
+    void goHome(eng::MenuItem*);
+};
+
+// The scenes the story and the mini-games popup lead to, until each is built.
+#define SNIFFLE_COMING_SOON(Name, title)                                       \
+    class Name : public ComingSoonScene {                                      \
     public:                                                                    \
         static eng::Ptr<eng::Scene> scene() { return eng::sceneWith<Name>(); } \
-        bool init() { return true; }                                           \
+        bool init() { return initComingSoon(title); }                          \
     }
 
-SNIFFLE_EMPTY_SCENE(Treatment_View);
-SNIFFLE_EMPTY_SCENE(FruitCollect);
-SNIFFLE_EMPTY_SCENE(GameEngineLayer);
-SNIFFLE_EMPTY_SCENE(BasketFruit);
-SNIFFLE_EMPTY_SCENE(FlappyFruit);
-SNIFFLE_EMPTY_SCENE(Design);
+SNIFFLE_COMING_SOON(Treatment_View, "The treatment");
+SNIFFLE_COMING_SOON(FruitCollect, "Fruit collect");
+SNIFFLE_COMING_SOON(GameEngineLayer, "Shoot the fruit");
+SNIFFLE_COMING_SOON(BasketFruit, "Basket fruit");
+SNIFFLE_COMING_SOON(FlappyFruit, "Flappy fruit");
+SNIFFLE_COMING_SOON(Design, "The drawing");
 
-#undef SNIFFLE_EMPTY_SCENE
+#undef SNIFFLE_COMING_SOON

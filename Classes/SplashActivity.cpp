@@ -31,7 +31,7 @@ bool SplashActivity::init() {
         // The vertical position is scaled by the width, as the layout has always done.
         play->setPosition(ArtCanvas::sx() * 398, W * (1.0f / 1024) * 236);
         play->setScale(scaleX, scaleY);
-        addChild(play, 1);
+        addChild(play);  // above the picture by order of addition
         playButton = play.get();
     }
     return true;

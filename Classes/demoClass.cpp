@@ -107,6 +107,13 @@ void demoClass::ScaleMyView_Global() {
 
 void demoClass::ScaleMyView(const std::string& percent) {
     const int value = parseDecimal(percent);
+    // The part of the window height the scene may use, in percent: anything else would shrink the
+    // scene to nothing, turn it upside down or blow it up, and be stored for the next start too.
+    if (value < kMinScalePercent || value > kMaxScalePercent) {
+        logError("ScaleMyView: \"%s\" is not a percentage from %d to %d; the view keeps its scale",
+                 percent.c_str(), kMinScalePercent, kMaxScalePercent);
+        return;
+    }
     ScalePixels = static_cast<float>(value);
     ScaleMyView_Global();
     logDebug("%d View Scale", value);

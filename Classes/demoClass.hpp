@@ -42,7 +42,10 @@ public:
                                             std::function<void(eng::Node*, const eng::Value&)> handler);
     static void UnregisterChangeLabelSelector(eng::Node* scene);
 
-    /// The native entries of the Java class AndroidJNI.
+    /// The native entries of the Java class AndroidJNI. ScaleMyView takes the percent of the window
+    /// height the scene may use (the rest is the ad banner's); a value outside 1 … 100 is refused
+    /// with a line on the error output, and scale, "Scale_Ratio" and ScalePixels stay as they were.
+    static constexpr int kMinScalePercent = 1, kMaxScalePercent = 100;
     static void ScaleMyView(const std::string& percent);
     static void isAdColonyAdAvailable();
     static void AdColonyVideoShown();

@@ -7,6 +7,7 @@
 
 #include "engine/actions/InstantActions.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/scene/Director.hpp"
 
 namespace eng {
 namespace {
@@ -111,6 +112,18 @@ void MessageBridge::removeGroup(std::string_view group, const Node* target) {
                   [group, target](const Entry& e) { return e.group == group && e.target.get() == target; });
 }
 
+namespace {
+
+bool droppedInTransition(const std::string& selector) {
+    if (!Director::instance().isInTransition()) {
+        return false;
+    }
+    logDebug("bridge: \"%s\" dropped: a scene transition is running", selector.c_str());
+    return true;
+}
+
+}  // namespace
+
 void MessageBridge::receive(std::string_view json) {
     if (json.size() > kMaxMessageBytes) {
         logError("bridge: a message of %zu bytes is over the %zu-byte limit; dropped", json.size(),
@@ -138,12 +151,23 @@ void MessageBridge::receive(std::string_view json) {
         logError("bridge: a message without a \"calling_method_name\" string; dropped");
         return;
     }
+    // While one scene replaces another, the leaving scene is still registered: its handler would
+    // leave a second time. A message then is dropped, like the Back key (checked again when the
+    // handler's turn comes, in case a transition started in between).
+    const std::string selector = name.asString();
+    if (droppedInTransition(selector)) {
+        return;
+    }
     for (const Entry& entry : entries_) {
-        if (entry.selector == name.asString()) {
+        if (entry.selector == selector) {
             Handler handler = entry.handler;
             Value params = (*message)["calling_method_params"];
-            entry.target->runAction(CallFuncN::create(
-                [handler, params = std::move(params)](Node* target) { handler(target, params); }));
+            entry.target->runAction(
+                CallFuncN::create([handler, selector, params = std::move(params)](Node* target) {
+                    if (!droppedInTransition(selector)) {
+                        handler(target, params);
+                    }
+                }));
             return;
         }
     }

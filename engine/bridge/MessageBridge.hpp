@@ -16,10 +16,18 @@ namespace eng {
 /// registration with that selector runs its handler, as an action on its target node (so on the
 /// game thread, at the target's next action step), with the parameters as a Value.
 ///
-/// The raw text is logged. A selector nobody registered is dropped; text that is not JSON is
-/// reported as "error: on line %d: %s" and dropped; a message that is not an object, is over
-/// kMaxMessageBytes or whose parameters nest deeper than kMaxDepth is refused with a line on the
-/// error output.
+/// The raw text is logged (debug log), then:
+/// - a selector nobody registered is dropped without a word;
+/// - while a scene transition runs the message is dropped with the debug line
+///   `bridge: "<selector>" dropped: a scene transition is running` (the leaving scene is still
+///   registered and would act a second time);
+/// - the lines below go to the error output (Android's log at error level), one per message, and
+///   the message is dropped. Java developers see exactly these:
+///     `error: on line <n>: <what>`                        the text is not JSON
+///     `bridge: a message of <n> bytes is over the 1048576-byte limit; dropped`
+///     `bridge: message parameters nested deeper than 64 levels; dropped`
+///     `bridge: a message must be a JSON object; dropped`
+///     `bridge: a message without a "calling_method_name" string; dropped`
 /// A registration keeps its target alive until it is removed.
 class MessageBridge {
 public:

@@ -1,5 +1,8 @@
 #include "engine/input/InputDelegates.hpp"
 
+#include "engine/platform/Log.hpp"
+#include "engine/scene/Director.hpp"
+
 namespace eng {
 
 DelegateList<KeypadDelegate>& keypadDelegates() {
@@ -13,6 +16,13 @@ DelegateList<AccelerometerDelegate>& accelerometerDelegates() {
 }
 
 void dispatchBackKey() {
+    // While one scene replaces another both are on screen and both listen; the key would reach
+    // the leaving scene (which would leave a second time) and the arriving one at once. It is
+    // dropped, as touches are: the player sees the change already under way.
+    if (Director::instance().isInTransition()) {
+        logDebug("Back key dropped: a scene transition is running");
+        return;
+    }
     keypadDelegates().deliver([](KeypadDelegate& d) { d.keyBackClicked(); });
 }
 

@@ -133,6 +133,27 @@ TEST_F(StorySceneTest, HomeSlidesToTheMenuWhileBackAndTheJavaSidesMessageGoStrai
     EXPECT_EQ(director().runningScene(), menu);
 }
 
+TEST_F(StorySceneTest, BackAndTheJavaSidesMessageDuringTheSlideHomeChangeNothing) {
+    tap(story->gearItem);
+    advance(0.9);
+    tap(story->homeItem);
+    frames(5);  // the slide to the main menu is under way
+    ASSERT_TRUE(director().isInTransition());
+    back();
+    message(kJavaSaysBack);
+    frames(2);
+    back();
+    EXPECT_TRUE(transitionsTo("SlideInLeft", 0.5, "HelloWorld"));
+    frames(2);
+    std::size_t menuHits = 0;
+    for (const auto& hit : recorder().ofKind("http")) {
+        menuHits += hit.field("url").asString().find("cd=HelloWorld&") != std::string::npos;
+    }
+    EXPECT_EQ(menuHits, 1u) << "one main menu is built";
+    EXPECT_EQ(count("java", "method", "getInstance"), 0u) << "the Java side is not handed the key";
+    EXPECT_EQ(count("java", "method", "showMore"), 1u);
+}
+
 TEST_F(StorySceneTest, TheCapturedPictureIsTheScreenWithoutThePaintButtonAndTheDrawingFollows) {
     // The screen as the picture should show it: the scene with the paint button hidden.
     const float points[][2] = {{40, 60}, {160, 240}, {280, 420}, {60, 400}, {250, 100}};

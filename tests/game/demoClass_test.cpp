@@ -27,8 +27,8 @@ TEST_F(ScaleMyViewTest, TheViewScalesToThePercentPinnedAwayFromTheBanner) {
         float scale;
         float anchorY;
     } cases[] = {
-        {"90", false, 0.91f, 0.0f},  {"100", false, 1.01f, 0.0f},     {"-50", false, 0.49f, 0.0f},
-        {"-50", true, -0.49f, 1.0f}, {" +75xyz", false, 0.76f, 0.0f}, {"abc", false, 0.01f, 0.0f},
+        {"90", false, 0.91f, 0.0f}, {"100", false, 1.01f, 0.0f},     {"1", false, 0.02f, 0.0f},
+        {"50", true, 0.51f, 1.0f},  {" +75xyz", false, 0.76f, 0.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.percent);
@@ -42,6 +42,33 @@ TEST_F(ScaleMyViewTest, TheViewScalesToThePercentPinnedAwayFromTheBanner) {
         EXPECT_NEAR(scene->scaleY(), c.scale, 1e-6);
         EXPECT_EQ(scene->scaleX(), 1.0f);
         EXPECT_NEAR(eng::SettingsStore::shared().getFloat("Scale_Ratio"), c.scale, 1e-6);
+    }
+}
+
+TEST_F(ScaleMyViewTest, APercentOutsideOneToAHundredIsRefusedAndChangesNothing) {
+    demoClass::ScaleMyView("90");
+    advance(0.5);
+    eng::Scene* scene = director().runningScene();
+    for (const bool gravityBottom : {false, true}) {
+        eng::SettingsStore::shared().setBool("Ad_Gravity_Bottom", gravityBottom);
+        for (const char* percent :
+             {"0", "abc", "", "-50", "101", "100000", "123456789012345678901234567890"}) {
+            SCOPED_TRACE(std::string(percent) +
+                         (gravityBottom ? " banner at the bottom" : " banner at the top"));
+            const std::size_t flushes = recorder().ofKind("flush").size();
+            log().errorLines.clear();
+            demoClass::ScaleMyView(percent);
+            advance(0.5);
+            EXPECT_NEAR(scene->scaleY(), 0.91f, 1e-6);
+            EXPECT_EQ(scene->anchorPoint(), eng::Vec2(0.5f, 0.0f));
+            EXPECT_EQ(ScalePixels, 90.0f);
+            EXPECT_NEAR(eng::SettingsStore::shared().getFloat("Scale_Ratio"), 0.91f, 1e-6);
+            EXPECT_EQ(recorder().ofKind("flush").size(), flushes);
+            ASSERT_EQ(log().errorLines.size(), 1u);
+            EXPECT_EQ(log().errorLines[0],
+                      "ScaleMyView: \"" + std::string(percent) +
+                          "\" is not a percentage from 1 to 100; the view keeps its scale");
+        }
     }
 }
 
@@ -64,14 +91,6 @@ TEST(demoClassParse, DecimalsParseLikeTheEntryNeedsAndNeverOverflow) {
     EXPECT_EQ(demoClass::parseDecimal("12ab3"), 12);
     EXPECT_EQ(demoClass::parseDecimal("123456789012345678901234567890"), INT_MAX);
     EXPECT_EQ(demoClass::parseDecimal("-123456789012345678901234567890"), INT_MIN);
-}
-
-TEST_F(ScaleMyViewTest, AThirtyDigitPercentClampsInsteadOfOverflowing) {
-    demoClass::ScaleMyView("123456789012345678901234567890");
-    EXPECT_EQ(ScalePixels, static_cast<float>(INT_MAX));
-    EXPECT_EQ(log().debugLines.back(), "2147483647 View Scale");
-    advance(0.5);
-    EXPECT_NEAR(director().runningScene()->scaleY(), static_cast<float>(INT_MAX) / 100, 2);
 }
 
 TEST_F(ScaleMyViewTest, TheVideoAdCallbacksShowAMessageAndStoreTheFlag) {
