@@ -2,7 +2,7 @@
 
 #include "Classes/ArtCanvas.hpp"
 #include "Classes/Globals.hpp"
-#include "Classes/PlaceholderScenes.hpp"
+#include "Classes/Treatment_View.hpp"
 #include "Classes/ZibActions.hpp"
 #include "Classes/ZibImage.hpp"
 #include "Classes/ZibNavigation.hpp"
@@ -52,11 +52,7 @@ bool Eating_View::init() {
     hintHand = ArtCanvas::addSprite(this, "hand.png", ArtCanvas::point(631, 481), 20);
     startCartonHint();
 
-    addSettingsPanel(100);
-    rig->createCharacterMethod(this);  // the toy of character 3 joins this layer last, at z-order 5
-    rig->setCharacterMethod();
-    rig->normalExpression();
-    rig->startExpressionTimer();
+    addPanelAndCharacter(100, *rig);
     applySoundState();
     finishStory();
     return true;

@@ -32,8 +32,6 @@ public:
     void touchesBegan(const eng::TouchList& touches) override;
     void touchesMoved(const eng::TouchList& touches) override;
     void touchesEnded(const eng::TouchList& touches) override;
-    /// A touch the system takes away (a call, the notification shade) counts as lifted.
-    void touchesCancelled(const eng::TouchList& touches) override { touchesEnded(touches); }
 
     /// The milk has poured for 2 s: the carton goes back and the hint points at the spoon.
     void stopMilkPouring(float);

@@ -1,6 +1,7 @@
 #include "Classes/StoryScene.hpp"
 
 #include "Classes/ArtCanvas.hpp"
+#include "Classes/CharacterRig.hpp"
 #include "Classes/Globals.hpp"
 #include "Classes/GoogleAnalytics.hpp"
 #include "Classes/HelloWorld.hpp"
@@ -52,6 +53,15 @@ void StoryScene::addSettingsPanel(int z) {
     panel = menu.get();
     addChild(menu, z);
     panelState = 1;
+}
+
+void StoryScene::addPanelAndCharacter(int panelZ, CharacterRig& rig) {
+    addSettingsPanel(panelZ);
+    rig.createCharacterMethod(
+        this);  // the feeding scene's toy of character 3 joins this layer last, at z-order 5
+    rig.setCharacterMethod();
+    rig.normalExpression();
+    rig.startExpressionTimer();
 }
 
 void StoryScene::applySoundState() {

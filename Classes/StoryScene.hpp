@@ -7,6 +7,7 @@
 #include "engine/render/Sprite.hpp"
 #include "engine/scene/Layer.hpp"
 
+class CharacterRig;
 class MenuPanel;
 
 /// The frame the four story scenes share: the settings panel in the top-left corner (a gear that
@@ -21,6 +22,8 @@ public:
     /// Enables the panel menu again (0.8 s after each gear press).
     void settingEnabled();
     void keyBackClicked() override;
+    /// A touch the system takes away (a call, the notification shade) counts as lifted.
+    void touchesCancelled(const eng::TouchList& touches) override { touchesEnded(touches); }
     /// The bridge's callback: the same as the Back key.
     void ChangeLabelSelector(eng::Node* node, const eng::Value& data);
     void onExit() override;
@@ -41,6 +44,9 @@ protected:
     void beginStory(const std::string& screenName);
     /// The settings panel, folded, at z-order `z` of this layer.
     void addSettingsPanel(int z);
+    /// The settings panel at `panelZ`, then the character: its parts built and placed, the normal
+    /// face, and the 7 s expression timer (the feeding and treatment scenes' build).
+    void addPanelAndCharacter(int panelZ, CharacterRig& rig);
     /// The sound switch's picture and the music and effects volumes for `sound_On_Off`.
     void applySoundState();
     /// The last chores: the promotion calls and the bridge registration.

@@ -1,6 +1,8 @@
 #include "hosts/GameModule.hpp"
 
 #include "Classes/AppDelegate.hpp"
+#include "Classes/Globals.hpp"
+#include "Classes/SceneDirectory.hpp"
 #include "Classes/demoClass.hpp"
 #include "engine/bridge/MessageBridge.hpp"
 #include "engine/input/InputDelegates.hpp"
@@ -101,6 +103,23 @@ void GameModule::willEnterForeground() {
 
 void GameModule::bridgeMessage(const std::string& json) {
     eng::MessageBridge::instance().receive(json);
+}
+
+bool GameModule::startAt(const std::string& layerClass, int character) {
+    const int chosen = var_select_char;
+    var_select_char = character;  // before the build: the scene reads it
+    eng::Ptr<eng::Scene> scene = SceneDirectory::sceneNamed(layerClass);
+    if (!scene) {
+        var_select_char = chosen;
+        std::string known;
+        for (const std::string& name : SceneDirectory::names()) {
+            known += (known.empty() ? "" : ", ") + name;
+        }
+        eng::logError("module: there is no scene %s (the scenes are %s)", layerClass.c_str(), known.c_str());
+        return false;
+    }
+    eng::Director::instance().replaceScene(scene);
+    return true;
 }
 
 void GameModule::javaEntry(const std::string& name, const std::string& argument) {

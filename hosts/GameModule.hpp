@@ -50,6 +50,10 @@ public:
     virtual void willEnterForeground() = 0;
     /// A JSON text from the Java side's message bridge.
     virtual void bridgeMessage(const std::string& json) = 0;
+    /// Replaces the running scene with a new one of the named layer class (at the end of the next
+    /// frame), as if the player had reached it with `character` (2 or 3) chosen. False, with a line
+    /// on the error output, for a name the game does not know.
+    virtual bool startAt(const std::string& layerClass, int character) = 0;
     /// A native entry called from the Java side: "ScaleMyView" (with its argument),
     /// "isAdColonyAdAvailable", "AdColonyVideoShown"; other names are logged and ignored.
     virtual void javaEntry(const std::string& name, const std::string& argument) = 0;
@@ -73,6 +77,7 @@ public:
     void willEnterForeground() override;
     void bridgeMessage(const std::string& json) override;
     void javaEntry(const std::string& name, const std::string& argument) override;
+    bool startAt(const std::string& layerClass, int character) override;
 
 private:
     std::unique_ptr<eng::Renderer> renderer_;

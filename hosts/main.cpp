@@ -9,9 +9,11 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: sniffle-clinic [--frame WxH] [--data-dir DIR] [--assets DIR]\n"
+    "usage: sniffle-clinic [--frame WxH] [--data-dir DIR] [--assets DIR] [--scene CLASS [--character 2|3]]\n"
     "       sniffle-clinic --headless [--frame WxH] [--data-dir DIR] [--assets DIR] [--seed N]\n"
     "                      [--script FILE] [--trace FILE] [--analytics-url URL]\n"
+    "                      [--scene CLASS [--character 2|3]]\n"
+    "--scene starts at that scene (e.g. Treatment_View) instead of the splash.\n"
     "Without --script the headless host plays its demo and says where its pictures are.\n";
 
 bool parseFrame(const std::string& text, eng::Size& frame) {
@@ -65,6 +67,15 @@ int main(int argc, char** argv) {
             h.seed = std::strtoull(value().c_str(), nullptr, 10);
         } else if (arg == "--script") {
             h.script = value();
+        } else if (arg == "--scene") {
+            h.scene = d.scene = value();
+        } else if (arg == "--character") {
+            const std::string c = value();
+            if (c != "2" && c != "3") {
+                std::cerr << "sniffle-clinic: --character takes 2 or 3\n";
+                return 2;
+            }
+            h.character = d.character = c == "2" ? 2 : 3;
         } else if (arg == "--trace") {
             h.trace = value();
         } else if (arg == "--analytics-url") {

@@ -112,6 +112,9 @@ int runDesktop(const DesktopOptions& o) {
     }
     eng::Renderer& renderer = *module.renderer();
     module.surfaceCreated(drawableW, drawableH);
+    if (!o.scene.empty() && !module.startAt(o.scene, o.character)) {
+        std::cerr << "sniffle-clinic: there is no scene " << o.scene << "\n";
+    }
 
     // Window points to drawable pixels (they differ on high-density screens).
     int windowW = 0, windowH = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "engine/base/Math.hpp"
 
@@ -10,6 +11,8 @@ struct DesktopOptions {
     eng::Size frame{540, 810};
     std::filesystem::path dataDir;  ///< empty: the per-user data folder
     std::filesystem::path assetsDir;
+    std::string scene;  ///< empty: the splash; else the layer class to start at
+    int character = 2;  ///< the character chosen when starting at a scene
     /// For tests: quit after this many seconds (0: run until the window closes) and save the last
     /// frame to this file first (empty: none).
     double quitAfter = 0;

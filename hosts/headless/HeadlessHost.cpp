@@ -219,6 +219,7 @@ int runHeadless(const HeadlessOptions& o) {
     eng::HttpClient::instance().setWaitForAnswers(true);
 
     ScriptRunner runner(module, screen);
+    int exitCode = 0;
     // Check the whole script before the game starts, so a bad line changes nothing.
     if (const auto error = runner.check(script)) {
         std::cerr << "sniffle-clinic: " << (o.script.empty() ? "demo" : o.script.string()) << ":"
@@ -226,7 +227,16 @@ int runHeadless(const HeadlessOptions& o) {
         return 2;
     }
     module.surfaceCreated(static_cast<int>(o.frame.width), static_cast<int>(o.frame.height));
-    runner.run(script);
+    if (!o.scene.empty() && !module.startAt(o.scene, o.character)) {
+        std::cerr << "sniffle-clinic: there is no scene " << o.scene << "\n";
+        eng::Director::instance().reset();
+        return 2;
+    }
+    if (const auto stopped = runner.run(script)) {
+        std::cerr << "sniffle-clinic: " << (o.script.empty() ? "demo" : o.script.string()) << ":"
+                  << stopped->line << ": " << stopped->message << "\n";
+        exitCode = 3;
+    }
 
     eng::HttpClient::instance().shutdown();
     director.reset();
@@ -237,7 +247,7 @@ int runHeadless(const HeadlessOptions& o) {
         std::cout << "sniffle-clinic: the headless demo's pictures, contact sheet and trace are in "
                   << demoDir.string() << "\n";
     }
-    return 0;
+    return exitCode;
 }
 
 }  // namespace host

@@ -16,6 +16,8 @@ struct HeadlessOptions {
     std::uint64_t seed = 1;
     std::filesystem::path script;  ///< empty: the built-in demo
     std::filesystem::path trace;   ///< empty: none (the demo writes one beside its pictures)
+    std::string scene;             ///< empty: the splash; else the layer class to start at
+    int character = 2;             ///< the character chosen when starting at a scene
 };
 
 /// Runs the game with no window: EGL surfaceless, fixed 1/60 s frames moved only by the script.

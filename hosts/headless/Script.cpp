@@ -150,10 +150,84 @@ std::string ScriptRunner::check(const std::vector<std::string>& w, const std::st
     if (command == "screenshot" || command == "dump") {
         return w.size() != 2 ? "'" + command + "' takes one file name" : "";
     }
+    if (command == "tapnode") {
+        if (w.size() < 2 || w.size() > 3) {
+            return "'tapnode' takes an image name and at most a count";
+        }
+        const auto n = w.size() == 3 ? integer(w[2]) : std::optional<long long>(1);
+        return !n || *n < 1 || *n > 100000 ? "'" + w[2] + "' is not a whole number in range" : "";
+    }
+    if (command == "dragnode") {
+        if (w.size() < 5 || w.size() > 6) {
+            return "'dragnode' takes an image name, X Y, S and at most a count of steps";
+        }
+        for (std::size_t i = 2; i < w.size(); ++i) {
+            if (!number(w[i])) {
+                return "'" + w[i] + "' is not a number";
+            }
+        }
+        const double seconds = *number(w[4]);
+        if (seconds < 0 || seconds > 86400) {
+            return "a time must be between 0 and 86400 seconds";
+        }
+        const auto steps = w.size() == 6 ? integer(w[5]) : std::optional<long long>(10);
+        return !steps || *steps < 1 || *steps > 100000 ? "'" + w[5] + "' is not a whole number in range" : "";
+    }
     return "unknown command '" + command + "'";
 }
 
-void ScriptRunner::execute(const std::vector<std::string>& w, const std::string& rest) {
+namespace {
+
+// The nodes showing `image` that are visible (with every ancestor), in drawing order.
+void collectShowing(const eng::Node& node, const std::string& image, std::vector<const eng::Node*>& out) {
+    if (!node.isVisible()) {
+        return;
+    }
+    const auto& children = node.children();
+    auto child = children.begin();
+    for (; child != children.end() && (*child)->zOrder() < 0; ++child) {
+        collectShowing(**child, image, out);
+    }
+    if (imageShownBy(node) == image) {
+        out.push_back(&node);
+    }
+    for (; child != children.end(); ++child) {
+        collectShowing(**child, image, out);
+    }
+}
+
+}  // namespace
+
+std::optional<eng::Vec2> ScriptRunner::nodeCentre(const std::string& image, int nth) const {
+    const eng::Scene* scene = eng::Director::instance().runningScene();
+    if (!scene) {
+        return std::nullopt;
+    }
+    std::vector<const eng::Node*> showing;
+    collectShowing(*scene, image, showing);
+    if (nth < 1 || static_cast<std::size_t>(nth) > showing.size()) {
+        return std::nullopt;
+    }
+    const eng::Rect box =
+        worldBox(*showing[showing.size() - static_cast<std::size_t>(nth)]);  // topmost first
+    return view_.designToView({box.midX(), box.midY()});
+}
+
+void ScriptRunner::drag(eng::Vec2 fromPixel, eng::Vec2 toPixel, double seconds, int steps) {
+    module_.touches(TouchPhase::Began, {{0, fromPixel}});
+    const int total = static_cast<int>(std::lround(seconds * 60));
+    int done = 0;
+    for (int k = 1; k <= steps; ++k) {
+        const int due = static_cast<int>(std::lround(static_cast<double>(k) * total / steps));
+        frames(due - done);
+        done = due;
+        const float f = static_cast<float>(k) / static_cast<float>(steps);
+        module_.touches(TouchPhase::Moved, {{0, fromPixel + (toPixel - fromPixel) * f}});
+    }
+    module_.touches(TouchPhase::Ended, {{0, toPixel}});
+}
+
+std::string ScriptRunner::execute(const std::vector<std::string>& w, const std::string& rest) {
     const std::string& c = w[0];
     auto num = [&](std::size_t i) { return static_cast<float>(*number(w[i])); };
     auto point = [&](std::size_t i) { return toView({num(i), num(i + 1)}); };
@@ -179,19 +253,22 @@ void ScriptRunner::execute(const std::vector<std::string>& w, const std::string&
         frames(1);
         touch(TouchPhase::Ended, 0, point(1));
     } else if (c == "drag") {
-        const eng::Vec2 from{num(1), num(2)}, to{num(3), num(4)};
-        const int steps = w.size() > 6 ? static_cast<int>(*integer(w[6])) : 10;
-        const int total = static_cast<int>(std::lround(*number(w[5]) * 60));
-        touch(TouchPhase::Began, 0, toView(from));
-        int done = 0;
-        for (int k = 1; k <= steps; ++k) {
-            const int due = static_cast<int>(std::lround(static_cast<double>(k) * total / steps));
-            frames(due - done);
-            done = due;
-            const float f = static_cast<float>(k) / static_cast<float>(steps);
-            touch(TouchPhase::Moved, 0, toView(from + (to - from) * f));
+        drag(toView({num(1), num(2)}), toView({num(3), num(4)}), *number(w[5]),
+             w.size() > 6 ? static_cast<int>(*integer(w[6])) : 10);
+    } else if (c == "tapnode" || c == "dragnode") {
+        const int nth = c == "tapnode" && w.size() == 3 ? static_cast<int>(*integer(w[2])) : 1;
+        const std::optional<eng::Vec2> at = nodeCentre(w[1], nth);
+        if (!at) {
+            return "no visible node shows " + w[1] + (nth > 1 ? " (the " + std::to_string(nth) + "th)" : "");
         }
-        touch(TouchPhase::Ended, 0, toView(to));
+        if (c == "tapnode") {
+            touch(TouchPhase::Began, 0, *at);
+            frames(1);
+            touch(TouchPhase::Ended, 0, *at);
+        } else {
+            drag(*at, toView({num(2), num(3)}), *number(w[4]),
+                 w.size() > 5 ? static_cast<int>(*integer(w[5])) : 10);
+        }
     } else if (c == "back") {
         module_.backKey();
     } else if (c == "tilt") {
@@ -231,6 +308,7 @@ void ScriptRunner::execute(const std::vector<std::string>& w, const std::string&
             eng::logError("dump %s: %s", w[1].c_str(), error.c_str());
         }
     }
+    return {};
 }
 
 std::string ScriptRunner::runLine(const std::string& line) {
@@ -239,11 +317,10 @@ std::string ScriptRunner::runLine(const std::string& line) {
     if (w.empty()) {
         return {};
     }
-    std::string problem = check(w, rest);
-    if (problem.empty()) {
-        execute(w, rest);
+    if (std::string problem = check(w, rest); !problem.empty()) {
+        return problem;
     }
-    return problem;
+    return execute(w, rest);
 }
 
 std::optional<ScriptError> ScriptRunner::check(const std::string& text) const {
@@ -267,8 +344,12 @@ std::optional<ScriptError> ScriptRunner::run(const std::string& text) {
         return error;
     }
     std::istringstream in(text);
+    int number = 0;
     for (std::string line; std::getline(in, line);) {
-        runLine(line);
+        ++number;
+        if (std::string problem = runLine(line); !problem.empty()) {
+            return ScriptError{number, problem};  // a command that could not act: the run stops
+        }
     }
     return std::nullopt;
 }

@@ -25,13 +25,15 @@ struct ScriptError {
 ///   wait S | frames N | down/move/up/cancel X Y [ID] | tap X Y | drag X1 Y1 X2 Y2 S [STEPS]
 ///   back | tilt AX [AY AZ] | message TEXT | java NAME [ARG] | background | foreground
 ///   surface W H | random V... | screenshot FILE | dump FILE
+///   tapnode IMAGE [N] | dragnode IMAGE X Y S [STEPS]
 class ScriptRunner {
 public:
     /// Drives `module`, whose view is `view` (for turning art-canvas points into view pixels).
     ScriptRunner(Module& module, const eng::GLView& view);
 
-    /// Checks every line, then runs them; a bad line stops the run before anything of it happens.
-    /// Returns the first error, if any.
+    /// Checks every line, then runs them; a bad line stops the run before anything of it happens,
+    /// and a command that cannot act (tapnode with no such node) stops it there. Returns the first
+    /// error, if any.
     std::optional<ScriptError> run(const std::string& text);
     /// Only checks: the first bad line, if any.
     std::optional<ScriptError> check(const std::string& text) const;
@@ -45,7 +47,12 @@ public:
 
 private:
     std::string check(const std::vector<std::string>& words, const std::string& rest) const;
-    void execute(const std::vector<std::string>& words, const std::string& rest);
+    /// Runs a checked line; an error message when it could not act (tapnode finds no node).
+    std::string execute(const std::vector<std::string>& words, const std::string& rest);
+    /// The view pixel at the centre of the nth visible node showing `image`, topmost first.
+    std::optional<eng::Vec2> nodeCentre(const std::string& image, int nth) const;
+    /// down, `steps` moves spread over `seconds`, up (view pixels).
+    void drag(eng::Vec2 fromPixel, eng::Vec2 toPixel, double seconds, int steps);
 
     Module& module_;
     const eng::GLView& view_;

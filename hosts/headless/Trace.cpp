@@ -82,10 +82,8 @@ void dumpNode(std::string& out, const eng::Node& node) {
     const auto* label = dynamic_cast<const eng::Label*>(&node);
     const auto* sprite = dynamic_cast<const eng::Sprite*>(&node);
     const auto* item = dynamic_cast<const eng::MenuItemImage*>(&node);
-    if (item) {
-        appendJsonString(out, item->imageName());
-    } else if (sprite && !label) {
-        appendJsonString(out, sprite->imageName());
+    if (item || (sprite && !label)) {
+        appendJsonString(out, imageShownBy(node));
     } else {
         out += "null";
     }
@@ -108,6 +106,15 @@ void dumpNode(std::string& out, const eng::Node& node) {
     appendJsonNumber(out, box.size.width);
     out += ',';
     appendJsonNumber(out, box.size.height);
+    const eng::Rect world = worldBox(node);
+    out += "],\"world\":[";
+    appendJsonNumber(out, world.minX());
+    out += ',';
+    appendJsonNumber(out, world.minY());
+    out += ',';
+    appendJsonNumber(out, world.size.width);
+    out += ',';
+    appendJsonNumber(out, world.size.height);
     out += "],\"children\":[";
     bool first = true;
     for (const auto& child : node.children()) {
@@ -119,6 +126,23 @@ void dumpNode(std::string& out, const eng::Node& node) {
 }
 
 }  // namespace
+
+std::string imageShownBy(const eng::Node& node) {
+    if (const auto* item = dynamic_cast<const eng::MenuItemImage*>(&node)) {
+        return item->imageName();
+    }
+    if (dynamic_cast<const eng::Label*>(&node)) {
+        return {};
+    }
+    if (const auto* sprite = dynamic_cast<const eng::Sprite*>(&node)) {
+        return sprite->imageName();
+    }
+    return {};
+}
+
+eng::Rect worldBox(const eng::Node& node) {
+    return node.nodeToWorldTransform().apply(eng::Rect{{0, 0}, node.contentSize()});
+}
 
 std::string dumpSceneJson(const eng::Node& root) {
     std::string out;

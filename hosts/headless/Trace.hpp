@@ -44,5 +44,9 @@ private:
 /// The running scene as JSON: {"type", "tag", "z", "pos", "anchor", "scale", "rot", "size", "visible",
 /// "opacity", "color", "image", "text", "flip", "actions", "bbox", "children"} for every node.
 std::string dumpSceneJson(const eng::Node& root);
+/// The node's box in window points after all its ancestors' transforms.
+eng::Rect worldBox(const eng::Node& node);
+/// The file name of the picture a sprite or image menu item shows; empty for other nodes (labels too).
+std::string imageShownBy(const eng::Node& node);
 
 }  // namespace host

@@ -407,7 +407,7 @@ IMAGES["Home_More.png"] = lambda: round_button(110, P["orange"], icon_home)
 IMAGES["LevelCompleted_home.png"] = lambda: round_button(130, P["orange"], icon_home)
 IMAGES["LevelCompleted_REPLAY.png"] = lambda: round_button(130, P["blue"], icon_replay)
 IMAGES["LevelCompleted_NEXT.png"] = lambda: round_button(130, P["green"], icon_play)
-IMAGES["call.png"] = lambda: round_button(150, P["green"], icon_phone)
+IMAGES["call.png"] = lambda: round_button(60, P["green"], icon_phone)  # a dialer key: see objects.KEY
 
 
 @image("title.png")

@@ -627,18 +627,22 @@ IMAGES["mobile_button.png"] = lambda: layered((110, 170), lambda c: phone(c, 110
 
 @image("mobile_use.png")
 def mobile_use():
+    # The screen stays empty: the scene's display shows what the child dials.
     c = Canvas(480, 760)
     phone(c, 480, 760)
-    c.text("911", 240, 200, 80, color=P["white"])
     return c
+
+
+# The dialer's keys stand 65 canvas units apart ("1" under the call key): 60 keeps them apart.
+KEY = 60
 
 
 @image("no_1.png", "no_9.png")
 def key(name):
-    c = Canvas(120, 120)
-    c.ellipse(60, 62, 52, 52)
-    c.fill_stroke(P["white"], width=6)
-    c.text(name[3], 60, 62, 64, color=P["blue"])
+    c = Canvas(KEY, KEY)
+    c.ellipse(KEY / 2, KEY / 2 + 1, KEY / 2 - 4, KEY / 2 - 4)
+    c.fill_stroke(P["white"], width=4)
+    c.text(name[3], KEY / 2, KEY / 2 + 1, KEY * 0.55, color=P["blue"])
     return c
 
 

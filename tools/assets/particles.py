@@ -55,26 +55,26 @@ LISTS = {
                                                      finishParticleSize=10, finishColorAlpha=0.7,
                                                      **colour(0.55, 0.78, 1.0), **colour(0.55, 0.78, 1.0, "finishColor"),
                                                      textureFileName="water_drop.png", texture="dot"),
-    # Vomiting: greenish blobs spraying out and falling.
-    "vomiting_particale.plist": emitter(maxParticles=90, angle=300, angleVariance=20, speed=180, gravityy=-400,
+    # Vomiting: one spray of greenish blobs, falling.
+    "vomiting_particale.plist": emitter(maxParticles=90, duration=0.8, angle=300, angleVariance=20, speed=180, gravityy=-400,
                                         particleLifespan=0.8, startParticleSize=26, finishParticleSize=18,
                                         **colour(0.65, 0.80, 0.30), **colour(0.55, 0.70, 0.25, "finishColor"),
                                         finishColorAlpha=0.9, textureFileName="blob.png", texture="dot"),
-    # Celebration stars from the sides.
-    "side_star_particale.plist": emitter(maxParticles=60, angle=60, angleVariance=25, speed=260, speedVariance=60,
+    # Celebration stars from the sides: a burst each time (the scenes add four at a time and keep them).
+    "side_star_particale.plist": emitter(maxParticles=60, duration=1.2, angle=60, angleVariance=25, speed=260, speedVariance=60,
                                          gravityy=-200, particleLifespan=1.6, startParticleSize=36, finishParticleSize=20,
                                          rotationEnd=360, rotationEndVariance=180, startColorVarianceRed=0.3,
                                          startColorVarianceGreen=0.3, startColorVarianceBlue=0.3,
                                          textureFileName="star.png", texture="star"),
-    "pink_left_side_particale.plist": emitter(maxParticles=60, angle=60, angleVariance=20, speed=250, gravityy=-220,
+    "pink_left_side_particale.plist": emitter(maxParticles=60, duration=1.2, angle=60, angleVariance=20, speed=250, gravityy=-220,
                                               particleLifespan=1.5, startParticleSize=30, **colour(1.0, 0.55, 0.75),
                                               **colour(1.0, 0.7, 0.85, "finishColor"), rotationEnd=300,
                                               textureFileName="star.png", texture="star"),
-    "right_side_pink_particale.plist": emitter(maxParticles=60, angle=120, angleVariance=20, speed=250, gravityy=-220,
+    "right_side_pink_particale.plist": emitter(maxParticles=60, duration=1.2, angle=120, angleVariance=20, speed=250, gravityy=-220,
                                                particleLifespan=1.5, startParticleSize=30, **colour(1.0, 0.55, 0.75),
                                                **colour(1.0, 0.7, 0.85, "finishColor"), rotationEnd=-300,
                                                textureFileName="star.png", texture="star"),
-    "white_right_side_particale.plist": emitter(maxParticles=60, angle=120, angleVariance=20, speed=250, gravityy=-220,
+    "white_right_side_particale.plist": emitter(maxParticles=60, duration=1.2, angle=120, angleVariance=20, speed=250, gravityy=-220,
                                                 particleLifespan=1.5, startParticleSize=28, rotationEnd=-300,
                                                 textureFileName="star.png", texture="star"),
     # Fireworks: bursts that spread in a circle and fade.

@@ -171,9 +171,9 @@ TEST_F(ScriptTest, TheDumpHasEveryFieldOfEveryNodeAndTheScreenshotIsWritten) {
     const auto parsed = eng::parseJson(*text, nullptr, 64);
     ASSERT_TRUE(parsed) << *text;
     const eng::Value& sprite = (*parsed)["children"][0]["children"][0];
-    const char* fields[] = {"type", "tag",  "z",       "pos",     "anchor",  "scale",
-                            "rot",  "size", "visible", "opacity", "color",   "image",
-                            "text", "flip", "actions", "bbox",    "children"};
+    const char* fields[] = {"type", "tag",  "z",       "pos",     "anchor", "scale",
+                            "rot",  "size", "visible", "opacity", "color",  "image",
+                            "text", "flip", "actions", "bbox",    "world",  "children"};
     EXPECT_EQ(sprite.size(), std::size(fields));
     for (const char* f : fields) {
         EXPECT_TRUE(sprite.asDictionary().count(f)) << f;
@@ -184,12 +184,31 @@ TEST_F(ScriptTest, TheDumpHasEveryFieldOfEveryNodeAndTheScreenshotIsWritten) {
     EXPECT_TRUE(sprite["text"].isNull());
     EXPECT_EQ(sprite["pos"][0].asDouble(), 160);
     EXPECT_EQ(sprite["bbox"][2].asDouble(), 20);
+    EXPECT_EQ(sprite["world"][0].asDouble(), 150) << "the box in window points";
+    EXPECT_EQ(sprite["world"][3].asDouble(), 20);
     EXPECT_EQ((*parsed)["type"].asString(), "Scene");
     EXPECT_EQ((*parsed)["children"][0]["type"].asString(), "Playground");
     // The keys come in the documented order.
     EXPECT_LT(text->find("\"type\""), text->find("\"tag\""));
-    EXPECT_LT(text->find("\"bbox\""), text->find("\"children\""));
+    EXPECT_LT(text->find("\"bbox\""), text->find("\"world\""));
+    EXPECT_LT(text->find("\"world\""), text->find("\"children\""));
     EXPECT_TRUE(eng::FileUtils::instance().isFileExist(shot));
+}
+
+TEST_F(ScriptTest, TapnodeTouchesTheCentreOfTheNodeShowingThePictureAndAMissingOneStopsTheRun) {
+    std::optional<ScriptError> error;
+    const std::string trace =
+        traceOf("frames 1\ntapnode tile.png\nframes 1\ntapnode nothing.png\nback\n", &error);
+    EXPECT_NE(trace.find("began 160.0 240.0"), std::string::npos) << trace;
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->line, 4);
+    EXPECT_EQ(error->message, "no visible node shows nothing.png");
+    EXPECT_EQ(trace.find("\"back\""), std::string::npos) << "nothing after the line runs";
+
+    std::optional<ScriptError> bad;
+    traceOf("tapnode tile.png 0\n", &bad);
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(bad->line, 1);
 }
 
 }  // namespace

@@ -1,0 +1,373 @@
+#include "Classes/Treatment_View.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Classes/Globals.hpp"
+#include "Classes/MenuPanel.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "tests/game/GameTest.hpp"
+
+namespace {
+
+using game::test::GameTest;
+using Step = Treatment_View::TreatmentStep;
+
+constexpr float kSx = 320.0f / 768, kSy = 480.0f / 1024, kMean = (kSx + kSy) / 2;
+
+/// A design point of the 768 × 1024 art in window points (the factors of the 320 × 480 window,
+/// written out so that the test does not lean on the code it checks).
+eng::Vec2 design(float x, float y) {
+    return {kSx * x, kSy * y};
+}
+
+::testing::AssertionResult at(const eng::Node* node, float x, float y) {
+    const eng::Vec2 p = node->position(), want = design(x, y);
+    if (std::abs(p.x - want.x) < 0.05f && std::abs(p.y - want.y) < 0.05f) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "at (" << p.x / kSx << ", " << p.y / kSy
+                                         << ") in design points, not (" << x << ", " << y << ")";
+}
+
+bool parked(const eng::Node* node) {
+    return node->position().x > 10000 || node->position().y > 10000;
+}
+
+class TreatmentTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        analyticsNowhere();
+        var_select_char = 2;
+        sound_On_Off = 1;
+    }
+    void build(int character = 2) {
+        var_select_char = character;
+        eng::Ptr<eng::Scene> scene = Treatment_View::scene();
+        view = static_cast<Treatment_View*>(scene->children()[0].get());
+        director().runWithScene(scene);
+        frames(1);
+    }
+    /// Touches the centre of a node as the child sees it.
+    void press(host::TouchPhase phase, const eng::Node* node) {
+        const eng::Rect box = node->parent()->nodeToWorldTransform().apply(node->boundingBox());
+        touch(phase, box.midX(), box.midY());
+    }
+    void tap(const eng::Node* node) {
+        press(kDown, node);
+        press(kUp, node);
+    }
+    void finger(host::TouchPhase phase, float x, float y) {
+        const eng::Vec2 p = design(x, y);
+        touch(phase, p.x, p.y);
+    }
+    /// The dialer opened and played through: the step machine waits for the water bottle.
+    void call() {
+        advance(1.5);
+        tap(view->phone);
+        advance(1.2);
+        for (eng::MenuItem* key : {view->nineKey, view->oneKey, view->oneKey, view->callKey}) {
+            tap(key);
+            advance(0.3);
+        }
+        advance(3);
+    }
+    std::size_t sounds(const char* file) { return count("audio", "file", file); }
+    std::size_t starSystems() {
+        std::size_t n = 0;
+        for (const auto& child : view->children()) {
+            n += child->typeName() == "ParticleSystem" && child->zOrder() == 200;
+        }
+        return n;
+    }
+    bool grey(const eng::Node* node) { return node->color() == eng::Color3B{100, 100, 100}; }
+
+    Treatment_View* view = nullptr;
+};
+
+TEST_F(TreatmentTest, OnlyThePhoneTheBottleWithItsCapAndTheGlassRiseIntoTheTrayInTurn) {
+    build();
+    EXPECT_EQ(view->treatmentStep, Treatment_View::kWaitForPhone);
+    EXPECT_EQ(count("audio", "file", "need to call 911.m4a"), 1u);
+    advance(0.7);
+    EXPECT_GT(view->phone->position().y, design(0, -300).y) << "the phone rises at once";
+    EXPECT_TRUE(at(view->waterBottle, 409, -300)) << "the bottle waits 0.8 s";
+    EXPECT_TRUE(at(view->glass, 592, -300)) << "the glass waits 1 s";
+    advance(0.5);
+    EXPECT_GT(view->waterBottle->position().y, design(0, -300).y);
+    EXPECT_NE(view->glass->position().y, design(0, -300).y);
+    advance(1);
+    EXPECT_TRUE(at(view->phone, 146, 187));
+    EXPECT_TRUE(at(view->waterBottle, 409, 212));
+    EXPECT_TRUE(at(view->bottleCap, 409, 212));
+    EXPECT_TRUE(at(view->glass, 592, 122));
+
+    const struct {
+        const eng::Node* tool;
+        float x;
+    } stayParked[] = {
+        {view->medicineBottle, 142}, {view->spoon, 147},          {view->hotWaterBag, 398},
+        {view->breathingGlass, 633}, {view->pump, 104},           {view->stethoscope, 259},
+        {view->torch, 462},          {view->chestPressHand, 368}, {view->sensor, 663},
+        {view->cottonBottle, 169},   {view->cotton, 241},         {view->syringeButton, 515},
+    };
+    for (const auto& t : stayParked) {
+        EXPECT_TRUE(at(t.tool, t.x, -300));
+    }
+    EXPECT_TRUE(at(view->glassWater, 592, 122));
+    EXPECT_EQ(view->glassWater->scaleY(), 0) << "the glass looks empty";
+    EXPECT_TRUE(at(view->syringe, 5454, 162));
+    EXPECT_TRUE(at(view->fingerHand, 916, 637));
+    EXPECT_TRUE(at(view->heartBox, -119, 492));
+    EXPECT_EQ(view->light->opacity(), 0);
+    EXPECT_FALSE(view->light->isVisible());
+    EXPECT_EQ(view->antisepticPatch->opacity(), 0);
+    EXPECT_TRUE(at(view->antisepticPatch, 485, 410));
+    EXPECT_EQ(view->dialerPanel->scale(), 0);
+    EXPECT_EQ(view->dialerPanel->zOrder(), 20000);
+    EXPECT_EQ(view->darkBackdrop->parent()->zOrder(), 20000);
+    EXPECT_EQ(view->hintHand->zOrder(), 200002);
+    EXPECT_EQ(view->panel->zOrder(), 1000);
+    for (eng::Layer* layer : {view->rig->bodyLayer, view->rig->headLayer, view->rig->faceLayer}) {
+        EXPECT_GE(layer->scale(), 0.8f) << "breathing between 0.8 and 0.808";
+        EXPECT_LE(layer->scale(), 0.808f);
+    }
+    EXPECT_TRUE(view->rig->isExpressionTimerRunning());
+    EXPECT_FALSE(view->pouringWater->isActive());
+
+    // The hanger bobs 10 design units either way of where it hangs, 0.8 s each way.
+    const float hung = design(154, 1200).y;
+    float low = hung, high = hung;
+    for (int i = 0; i < 100; ++i) {
+        frames(1);
+        low = std::min(low, view->lampHanger->position().y);
+        high = std::max(high, view->lampHanger->position().y);
+    }
+    EXPECT_NEAR(low, hung - 10 * kSy, 0.01);
+    EXPECT_NEAR(high, hung + 10 * kSy, 0.01);
+}
+
+TEST_F(TreatmentTest, CharacterThreeGetsItsOwnPatchPlace) {
+    build(3);
+    EXPECT_TRUE(at(view->antisepticPatch, 485, 434));
+}
+
+TEST_F(TreatmentTest, TheCallIsDialledOneDueKeyAtATimeAndThePhoneSpinsAwayThreeSecondsLater) {
+    build();
+    advance(1.5);
+    tap(view->phone);
+    EXPECT_EQ(sounds("tool selection.m4a"), 1u);
+    tap(view->phone);  // a second tap while it spins in
+    advance(1.2);
+    EXPECT_FLOAT_EQ(view->dialerPanel->scale(), 1);
+    EXPECT_FLOAT_EQ(view->dialerPanel->rotation(), -705) << "the phone stands tilted by 15°";
+    EXPECT_EQ(sounds("tool selection.m4a"), 1u) << "the dialer opens once";
+    tap(view->phone);  // under the backdrop now: nothing
+    EXPECT_EQ(sounds("tool selection.m4a"), 1u);
+
+    struct Press {
+        eng::MenuItem* key;
+        const char* display;
+        eng::MenuItem* dueAfter;
+    };
+    const Press presses[] = {
+        {view->oneKey, "", view->nineKey},                                         // not due: nothing
+        {view->nineKey, "9", view->oneKey},   {view->callKey, "9", view->oneKey},  // not due
+        {view->oneKey, "91", view->oneKey},   {view->oneKey, "911", view->callKey},
+        {view->oneKey, "911", view->callKey},  // no third 1
+        {view->callKey, "911...", nullptr},
+    };
+    for (const Press& p : presses) {
+        SCOPED_TRACE(view->display->string());
+        tap(p.key);
+        advance(0.3);
+        EXPECT_EQ(view->display->string(), p.display);
+        for (eng::MenuItem* key : {view->nineKey, view->oneKey, view->callKey}) {
+            EXPECT_EQ(key->isEnabled(), key == p.dueAfter) << "key " << key->tag();
+        }
+    }
+    EXPECT_EQ(sounds("9.m4a"), 1u);
+    EXPECT_EQ(sounds("1.m4a"), 2u);
+    EXPECT_EQ(sounds("Ring.m4a"), 1u);
+    EXPECT_EQ(view->treatmentStep, Treatment_View::kWaitForPhone);
+    std::vector<std::string> keyLines;
+    for (const std::string& line : log().debugLines) {
+        if (line.rfind("img ->", 0) == 0) {
+            keyLines.push_back(line);
+        }
+    }
+    EXPECT_EQ(keyLines, (std::vector<std::string>{"img ->1002", "img ->1001", "img ->1001", "img ->1003"}))
+        << "the keys that were not due said nothing";
+
+    advance(2.5);
+    EXPECT_EQ(view->treatmentStep, Treatment_View::kWaitForPhone) << "still ringing";
+    EXPECT_TRUE(grey(view->phone)) << "greyed from the second 1 on";
+    advance(0.3);
+    EXPECT_EQ(view->treatmentStep, Treatment_View::kBottleWaits);
+    EXPECT_EQ(starSystems(), 4u);
+    advance(1);
+    EXPECT_EQ(view->dialerPanel->scale(), 0);
+    EXPECT_FLOAT_EQ(view->dialerPanel->rotation(), -1410);
+    EXPECT_TRUE(at(view->phone, 146, 187)) << "the greyed phone stays in the tray";
+    EXPECT_GT(view->hintHand->numberOfRunningActions(), 0u) << "the hand points from the bottle to the glass";
+}
+
+TEST_F(TreatmentTest, AToolLetGoBeforeItWasAppliedGoesBackAndItsStepWaitsAgain) {
+    build();
+    advance(2);
+    const struct {
+        Step held, waits;
+        std::function<eng::Node*()> tool;
+        float x, y;
+    } rows[] = {
+        {Treatment_View::kBottleHeld, Treatment_View::kBottleWaits, [&] { return view->waterBottle; }, 409,
+         212},
+        {Treatment_View::kGlassHeld, Treatment_View::kGlassWaits, [&] { return view->glass; }, 592, 122},
+        {Treatment_View::kSpoonHeld, Treatment_View::kSpoonWaits, [&] { return view->spoon; }, 147, 197},
+        {Treatment_View::kHotWaterBagHeld, Treatment_View::kHotWaterBagWaits,
+         [&] { return view->hotWaterBag; }, 398, 140},
+        {Treatment_View::kBreathingGlassHeld, Treatment_View::kBreathingGlassWaits,
+         [&] { return view->breathingGlass; }, 633, 143},
+        {Treatment_View::kPumpHeld, Treatment_View::kBreathing, [&] { return view->pump; }, 104, 63},
+        {Treatment_View::kStethoscopeHeld, Treatment_View::kStethoscopeWaits,
+         [&] { return view->stethoscope; }, 259, 125},
+        {Treatment_View::kTorchHeld, Treatment_View::kTorchWaits, [&] { return view->torch; }, 462, 139},
+        {Treatment_View::kSensorHeld, Treatment_View::kSensorWaits, [&] { return view->sensor; }, 673, 66},
+        {Treatment_View::kCottonHeld, Treatment_View::kCottonWaits, [&] { return view->cotton; }, 241, 142},
+        {Treatment_View::kSyringeHeld, Treatment_View::kSyringeWaits, [&] { return view->syringeButton; },
+         515, 128},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.held);
+        view->treatmentStep = row.held;
+        view->rig->stopExpressionTimer();
+        view->lampOn = 0;
+        finger(kDown, 600, 700);
+        row.tool()->setPosition(design(600, 700));  // where the finger left it
+        finger(kUp, 600, 700);
+        EXPECT_EQ(view->treatmentStep, row.waits);
+        EXPECT_TRUE(view->rig->isExpressionTimerRunning()) << "the random expressions come back";
+        advance(0.6);
+        EXPECT_TRUE(at(row.tool(), row.x, row.y));
+    }
+    EXPECT_TRUE(parked(view->stethoscopeInUse));
+    EXPECT_TRUE(parked(view->litTorch));
+    EXPECT_TRUE(parked(view->syringe));
+    EXPECT_FLOAT_EQ(view->spoon->rotation(), -30);
+    EXPECT_EQ(view->glass->zOrder(), 5);
+
+    // Any other step: nothing moves and the random expressions stay off.
+    view->treatmentStep = Treatment_View::kChestPresses;
+    finger(kDown, 600, 700);
+    finger(kUp, 600, 700);
+    EXPECT_EQ(view->treatmentStep, Treatment_View::kChestPresses);
+    EXPECT_FALSE(view->rig->isExpressionTimerRunning());
+}
+
+TEST_F(TreatmentTest, EachCompletionSetsItsStepPutsToolsAwayAndCallsTheNextPhase) {
+    build();
+    advance(2);
+    struct Row {
+        const char* name;
+        void (Treatment_View::*completion)(float);
+        Step step;
+        std::size_t celebrations;
+        std::function<void()> check;
+    };
+    const Row rows[] = {
+        {"stopWatering", &Treatment_View::stopWatering, Treatment_View::kGlassWaits, 0,
+         [&] {
+             EXPECT_FALSE(view->pouringWater->isActive());
+             EXPECT_TRUE(at(view->waterBottle, 409, 212));
+             EXPECT_TRUE(at(view->bottleCap, 409, 212));
+             EXPECT_EQ(view->waterBottle->rotation(), 0);
+         }},
+        {"emptyGlass (the first)", &Treatment_View::emptyGlass, Treatment_View::kBottleWaits, 0,
+         [&] {
+             EXPECT_EQ(view->glassCount, 1);
+             EXPECT_TRUE(at(view->glass, 592, 122));
+         }},
+        {"stopHotWater", &Treatment_View::stopHotWater, Treatment_View::kBreathingGlassWaits, 0,
+         [&] { EXPECT_TRUE(grey(view->hotWaterBag)); }},
+        {"stopBreathing", &Treatment_View::stopBreathing, Treatment_View::kBreathingGlassWaits, 0,
+         [&] {
+             EXPECT_FALSE(view->breathingMist->isVisible());
+             EXPECT_TRUE(at(view->breathingGlass, 592, -300));
+             EXPECT_TRUE(at(view->spoon, 146, -300));
+             EXPECT_TRUE(at(view->pump, 104, 63)) << "the third phase came 1.1 s later";
+             EXPECT_TRUE(at(view->sensor, 673, 66));
+         }},
+        {"stopPumping", &Treatment_View::stopPumping, Treatment_View::kStethoscopeWaits, 0,
+         [&] {
+             EXPECT_TRUE(at(view->pump, 104, 63));
+             EXPECT_EQ(view->pump->zOrder(), 5);
+             EXPECT_TRUE(grey(view->pump));
+         }},
+        {"stopHeartBeating", &Treatment_View::stopHeartBeating, Treatment_View::kTorchWaits, 1,
+         [&] {
+             EXPECT_TRUE(at(view->heartBox, -119, 492));
+             EXPECT_TRUE(parked(view->stethoscopeInUse));
+             EXPECT_TRUE(at(view->stethoscope, 259, 125));
+         }},
+        {"stopTorchring", &Treatment_View::stopTorchring, Treatment_View::kChestPresses, 1,
+         [&] {
+             EXPECT_TRUE(at(view->chestPressHand, 368, 420));
+             EXPECT_TRUE(grey(view->torch));
+         }},
+        {"stopCardiogram", &Treatment_View::stopCardiogram, Treatment_View::kCottonWaits, 1,
+         [&] {
+             EXPECT_TRUE(at(view->sensor, 673, -300));
+             EXPECT_TRUE(at(view->torch, 462, -300));
+             EXPECT_TRUE(at(view->cotton, 241, 142)) << "the fourth phase came 1.1 s later";
+             EXPECT_TRUE(at(view->syringeButton, 515, 128));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::size_t before = starSystems();
+        (view->*row.completion)(0);
+        EXPECT_EQ(view->treatmentStep, row.step);
+        advance(3.5);
+        EXPECT_EQ(starSystems(), before + 4 * row.celebrations);
+        row.check();
+    }
+}
+
+TEST_F(TreatmentTest, TheThirdGlassSendsThePhaseOneToolsAwayAndShowsTheVomitingPopup) {
+    build();
+    call();
+    for (int glass = 1; glass <= 3; ++glass) {
+        SCOPED_TRACE(glass);
+        view->emptyGlass(0);
+        EXPECT_EQ(view->treatmentStep, glass < 3 ? Treatment_View::kBottleWaits : Treatment_View::kDrinking);
+        advance(2.6);
+    }
+    EXPECT_TRUE(at(view->phone, 146, -300));
+    EXPECT_TRUE(at(view->waterBottle, 409, -300));
+    EXPECT_TRUE(at(view->glass, 592, -300));
+    EXPECT_NEAR(view->vomitingPopup->scaleX(), kMean, 1e-5);
+    EXPECT_TRUE(grey(view->waterBottle));
+    EXPECT_EQ(sounds("ooohhuu.m4a"), 1u);
+    EXPECT_TRUE(parked(view->hintHand));
+}
+
+TEST_F(TreatmentTest, TheSceneLeavesForTheFoodSampleThreeSecondsAfterTheInjection) {
+    build();
+    advance(2);
+    view->injectionComplete(0);
+    EXPECT_EQ(view->treatmentStep, Treatment_View::kTreatmentComplete);
+    advance(2.9);
+    EXPECT_EQ(sounds("feeling better.m4a"), 0u);
+    EXPECT_TRUE(at(view->cotton, 241, -300));
+    EXPECT_TRUE(grey(view->syringeButton));
+    advance(0.2);
+    EXPECT_EQ(sounds("feeling better.m4a"), 1u);
+    EXPECT_TRUE(transitionsTo("Fade", 1.0, "Sample_View"));
+}
+
+}  // namespace
