@@ -72,96 +72,173 @@ void writeContactSheet(const std::filesystem::path& dir) {
     }
 }
 
+// The demo, as much of the game as is built. "@/" stands for the folder of its pictures; the
+// lines marked "%spoonfuls" and "%treatment" are filled in below.
+constexpr const char* kDemo = R"(# the splash and its play button
+wait 1
+screenshot @/01-splash.png
+tap 300 600
+wait 0.5
+tap 398 157
+# the main menu: the characters walk in; Back is the Java side's
+wait 4.5
+screenshot @/02-main-menu.png
+back
+# the settings popup, the sound switched off and on again, closed
+tap 132 879
+wait 2
+screenshot @/03-settings-popup.png
+tap 385 500
+wait 0.6
+screenshot @/04-sound-off.png
+tap 385 500
+wait 0.6
+tap 579 830
+wait 1.5
+# the mini-games popup, closed again
+tap 646 879
+wait 2
+screenshot @/05-mini-games-popup.png
+tap 579 830
+wait 1.5
+# a character named, then chosen: the story starts
+tap 300 330
+wait 0.5
+screenshot @/06-emma-named.png
+tap 300 330
+wait 3
+screenshot @/07-breakfast.png
+# breakfast: the milk carton dragged onto the bowl
+drag 629 275 200 262 0.5 10
+wait 1
+screenshot @/08-milk.png
+wait 1.5
+# the settings panel unfolded and folded again
+tap 134 912
+wait 1
+screenshot @/09-settings-panel.png
+tap 134 912
+wait 1
+%spoonfuls
+wait 1.5
+screenshot @/12-stomach-pain.png
+%treatment
+)";
+
 // Spoonfuls from the bowl to the character's nose, each from where the spoon lies (taken by its
 // lower edge, which the pain picture never covers); screenshots of the first scoop and bite.
-std::string spoonfuls(int count, const std::string& d) {
+std::string spoonfuls(int count) {
     std::string script = "# breakfast: spoonfuls from the bowl to the nose\n";
     for (int n = 0; n < count; ++n) {
         script += n == 0 ? "down 210 140\n" : "down 239 280\n";
         script += "move 230 300\nmove 246 329\nframes 1\n";
         if (n == 0) {
-            script += "screenshot " + d + "10-scoop.png\n";
+            script += "screenshot @/10-scoop.png\n";
         }
         script += "move 360 460\nmove 475 595\nframes 1\n";
         if (n == 0) {
-            script += "screenshot " + d + "11-bite.png\n";
+            script += "screenshot @/11-bite.png\n";
         }
         script += "up 475 595\nwait 1.5\n";
     }
     return script;
 }
 
+std::string repeated(const std::string& lines, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += lines;
+    }
+    return out;
+}
+
+// The treatment, tool by tool, with Emma's face parts where the art places them.
+std::string treatment() {
+    std::string glasses;
+    for (int glass = 0; glass < 3; ++glass) {
+        glasses += "dragnode bottle_button.png 592 200 0.5\nwait 2\n";
+        glasses += glass == 0 ? "screenshot @/15-water.png\n" : "";
+        glasses += std::string("dragnode ") + (glass == 0 ? "glassbutton.png" : "glass.png") +
+                   " 379 500 0.5\nwait 2.5\n";
+    }
+    return "# the pain picture tapped: on to the treatment\n"
+           "tap 384 512\n"
+           "wait 3\n"
+           "screenshot @/13-treatment.png\n"
+           "# the emergency call\n"
+           "tapnode mobile_button.png\n"
+           "wait 1.5\n"
+           "tapnode no_9.png\nwait 0.3\ntapnode no_1.png\nwait 0.3\ntapnode no_1.png\nwait 0.3\ntapnode "
+           "call.png\n"
+           "wait 0.5\n"
+           "screenshot @/14-call.png\n"
+           "wait 4\n"
+           "# three glasses of water\n" +
+           glasses +
+           "wait 2.5\n"
+           "# the vomiting\n"
+           "tapnode vomitin_popup.png\n"
+           "wait 1.5\n" +
+           repeated("tapnode hand.png\nwait 1.3\n", 3) +
+           "tapnode hand.png\n"
+           "wait 0.3\n"
+           "screenshot @/16-vomiting.png\n"
+           "wait 3\n"
+           "# medicine, the hot-water bag, the breathing glass\n"
+           "dragnode liquid_spoon_blank.png 479 613 0.5\n"
+           "wait 2\n"
+           "dragnode hotwaterpack_button.png 372 628 0.5\n"
+           "wait 3.5\n"
+           "dragnode glass_button.png 381 559 0.5\n"
+           "wait 1\n"
+           "screenshot @/17-breathing.png\n"
+           "wait 6.5\n"
+           "# the pump, five squeezes; the stethoscope; the torch\n"
+           "dragnode pump1.png 381 515 0.5\n"
+           "wait 1\n" +
+           repeated("tap 555 326\nwait 0.3\n", 5) +
+           "wait 1.5\n"
+           "dragnode stethoscope_button.png 414 447 0.5\n"
+           "wait 1\n"
+           "screenshot @/18-heart.png\n"
+           "wait 5\n"
+           "dragnode torch_button.png 428 604 0.5\n"
+           "wait 1\n"
+           "screenshot @/19-torch.png\n"
+           "wait 2.5\n"
+           "# five chest presses, the heart monitor\n" +
+           repeated("tapnode hand_breathing.png\nwait 0.5\n", 5) +
+           "wait 0.5\n"
+           "dragnode ecg.png 401 320 0.5\n"
+           "wait 1\n"
+           "screenshot @/20-monitor.png\n"
+           "wait 4\n"
+           "# the cotton rubbed on the patch, the injection\n"
+           "down 241 142\n" +
+           repeated("move 480 405\nmove 490 415\n", 21) +
+           "up 490 415\n"
+           "wait 2\n"
+           "dragnode injection_button.png 485 480 0.5\n"
+           "wait 1\n"
+           "screenshot @/21-injection.png\n"
+           "wait 5.5\n"
+           "screenshot @/22-feeling-better.png\n";
+}
+
+void replaceAll(std::string& text, const std::string& what, const std::string& with) {
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
+        text.replace(at, what.size(), with);
+    }
+}
+
 }  // namespace
 
 std::string demoScript(const std::filesystem::path& dir) {
-    const std::string d = dir.string() + "/";
-    return "# the splash and its play button\n"
-           "wait 1\n"
-           "screenshot " +
-           d +
-           "01-splash.png\n"
-           "tap 300 600\n"
-           "wait 0.5\n"
-           "tap 398 157\n"
-           "# the main menu: the characters walk in; Back is the Java side's\n"
-           "wait 4.5\n"
-           "screenshot " +
-           d +
-           "02-main-menu.png\n"
-           "back\n"
-           "# the settings popup, the sound switched off and on again, closed\n"
-           "tap 132 879\n"
-           "wait 2\n"
-           "screenshot " +
-           d +
-           "03-settings-popup.png\n"
-           "tap 385 500\n"
-           "wait 0.6\n"
-           "screenshot " +
-           d +
-           "04-sound-off.png\n"
-           "tap 385 500\n"
-           "wait 0.6\n"
-           "tap 579 830\n"
-           "wait 1.5\n"
-           "# the mini-games popup, closed again\n"
-           "tap 646 879\n"
-           "wait 2\n"
-           "screenshot " +
-           d +
-           "05-mini-games-popup.png\n"
-           "tap 579 830\n"
-           "wait 1.5\n"
-           "# a character named, then chosen: the story starts\n"
-           "tap 300 330\n"
-           "wait 0.5\n"
-           "screenshot " +
-           d +
-           "06-emma-named.png\n"
-           "tap 300 330\n"
-           "wait 3\n"
-           "screenshot " +
-           d +
-           "07-breakfast.png\n"
-           "# breakfast: the milk carton dragged onto the bowl\n"
-           "drag 629 275 200 262 0.5 10\n"
-           "wait 1\n"
-           "screenshot " +
-           d +
-           "08-milk.png\n"
-           "wait 1.5\n"
-           "# the settings panel unfolded and folded again\n"
-           "tap 134 912\n"
-           "wait 1\n"
-           "screenshot " +
-           d +
-           "09-settings-panel.png\n"
-           "tap 134 912\n"
-           "wait 1\n" +
-           spoonfuls(6, d) +
-           "wait 1.5\n"
-           "screenshot " +
-           d + "12-stomach-pain.png\n";
+    std::string script = kDemo;
+    replaceAll(script, "%spoonfuls\n", spoonfuls(6));
+    replaceAll(script, "%treatment\n", treatment());
+    replaceAll(script, "@/", dir.string() + "/");
+    return script;
 }
 
 int runHeadless(const HeadlessOptions& o) {

@@ -48,5 +48,18 @@ folder="$(sed -n 's/.* are in //p' "$work/demo.out")"
 [[ -f "$folder/12-stomach-pain.png" ]] || fail "the demo did not photograph the stomach pain"
 [[ $(grep -c '"file":"chewing.m4a"' "$folder/trace.jsonl") -eq 6 ]] || fail "the demo's character did not take six bites"
 grep -q '"file":"oh no i have pain in my stomach.m4a"' "$folder/trace.jsonl" || fail "the demo's meal ended without the pain"
+[[ -f "$folder/21-injection.png" ]] || fail "the demo did not photograph the injection"
+[[ $(grep -c '"file":"Partical.m4a"' "$folder/trace.jsonl") -eq 11 ]] || fail "the demo's treatment did not celebrate the call, the third glass and every tool (11 times)"
+grep -q '"ev":"scene","class":"Sample_View"' "$folder/trace.jsonl" || fail "the demo's treatment did not lead on to the food sample"
+
+# Starting at a scene, tapping a node by its picture, and a node that is not there (exit 3).
+printf 'wait 1.5\ntapnode mobile_button.png\nwait 1.2\ntapnode no_9.png\ntapnode nothing.png\n' > "$work/tray.txt"
+set +e
+"$game" --headless --scene Treatment_View --character 3 --script "$work/tray.txt" --trace "$work/tray.jsonl" 2> "$work/tray.err"
+code=$?
+set -e
+[[ $code -eq 3 ]] || fail "a missing node exited with $code, not 3"
+grep -q "tray.txt:5: no visible node shows nothing.png" "$work/tray.err" || { cat "$work/tray.err" >&2; fail "the missing node is not named with its line"; }
+grep -q '"file":"9.m4a"' "$work/tray.jsonl" || fail "tapnode did not press the dialer's 9"
 rm -rf "$folder"
 echo "headless host: all checks passed"

@@ -53,10 +53,14 @@ protected:
         director().runWithScene(scene);
         frames(1);
     }
+    /// A node's box where the child sees it, in window points.
+    static eng::Rect seen(const eng::Node* node) {
+        return node->parent()->nodeToWorldTransform().apply(node->boundingBox());
+    }
     /// Touches the centre of a node as the child sees it.
     void press(host::TouchPhase phase, const eng::Node* node) {
-        const eng::Rect box = node->parent()->nodeToWorldTransform().apply(node->boundingBox());
-        touch(phase, box.midX(), box.midY());
+        const eng::Vec2 c = centreOf(node);
+        touch(phase, c.x, c.y);
     }
     void tap(const eng::Node* node) {
         press(kDown, node);
@@ -66,7 +70,7 @@ protected:
         const eng::Vec2 p = design(x, y);
         touch(phase, p.x, p.y);
     }
-    /// The dialer opened and played through: the step machine waits for the water bottle.
+    /// The dialer opened and played through, and spun away: the step machine waits for the bottle.
     void call() {
         advance(1.5);
         tap(view->phone);
@@ -75,7 +79,21 @@ protected:
             tap(key);
             advance(0.3);
         }
-        advance(3);
+        advance(3.6);
+    }
+    /// The centre of a node where the child sees it, in window points.
+    static eng::Vec2 centreOf(const eng::Node* node) { return {seen(node).midX(), seen(node).midY()}; }
+    /// The finger takes the node where it is seen and moves in eight steps to `to` (window points),
+    /// then lets go.
+    void drag(const eng::Node* node, eng::Vec2 to) {
+        const eng::Vec2 from = centreOf(node);
+        touch(kDown, from.x, from.y);
+        for (int k = 1; k <= 8; ++k) {
+            const eng::Vec2 p = from + (to - from) * (k / 8.0f);
+            touch(kMove, p.x, p.y);
+            frames(1);
+        }
+        touch(kUp, to.x, to.y);
     }
     std::size_t sounds(const char* file) { return count("audio", "file", file); }
     std::size_t starSystems() {
@@ -366,6 +384,198 @@ TEST_F(TreatmentTest, TheSceneLeavesForTheFoodSampleThreeSecondsAfterTheInjectio
     EXPECT_TRUE(at(view->cotton, 241, -300));
     EXPECT_TRUE(grey(view->syringeButton));
     advance(0.2);
+    EXPECT_EQ(sounds("feeling better.m4a"), 1u);
+    EXPECT_TRUE(transitionsTo("Fade", 1.0, "Sample_View"));
+}
+
+TEST_F(TreatmentTest, WhileTheLampIsLitNoToolCanBeTakenAndInTheVomitingItIsNoLamp) {
+    build();
+    advance(1.5);
+    tap(view->lampHitArea);
+    EXPECT_EQ(view->lampOn, 1);
+    EXPECT_EQ(sounds("lamp on.m4a"), 1u);
+    EXPECT_EQ(view->lamp->imageName(), "lamp2.png");
+    EXPECT_FALSE(view->hintHand->isVisible());
+    EXPECT_EQ(view->rig->eyelidL->imageName(), "Char2_EyeClose10_L.png") << "eyes shut against the light";
+    advance(0.6);
+    EXPECT_EQ(view->light->opacity(), 255);
+    EXPECT_TRUE(view->lampGlow->isVisible());
+    tap(view->phone);
+    advance(1.2);
+    EXPECT_EQ(view->dialerPanel->scale(), 0) << "the phone cannot be taken under the lamp";
+
+    tap(view->lampHitArea);
+    EXPECT_EQ(view->lampOn, 0);
+    EXPECT_EQ(view->dialerPanel->numberOfRunningActions(), 0u) << "switching off takes no tool";
+    advance(0.6);
+    EXPECT_EQ(view->light->opacity(), 0);
+    EXPECT_EQ(view->lamp->rotation(), 0);
+    tap(view->phone);
+    advance(1.2);
+    EXPECT_FLOAT_EQ(view->dialerPanel->scale(), 1);
+
+    view->treatmentStep = Treatment_View::kVomiting;
+    tap(view->lampHitArea);
+    EXPECT_EQ(view->lampOn, 0);
+    EXPECT_EQ(sounds("lamp on.m4a"), 1u);
+}
+
+TEST_F(TreatmentTest, DraggedToolsKeepToTheirLimitsAndTheCottonRubsInMoveByMove) {
+    build();
+    advance(2);
+    const float ceiling = design(0, 518).y, top = design(0, 600).y;
+
+    view->treatmentStep = Treatment_View::kPumpHeld;
+    touch(kDown, 100, top);
+    touch(kMove, 100, top);
+    EXPECT_EQ(view->pump->position(), eng::Vec2(100, ceiling)) << "the pump goes no higher";
+    touch(kUp, 100, top);
+
+    view->treatmentStep = Treatment_View::kStethoscopeHeld;
+    touch(kDown, 100, top);
+    touch(kMove, 100, top);
+    EXPECT_EQ(view->stethoscopeInUse->position(), eng::Vec2(100, design(0, 490).y));
+    EXPECT_TRUE(parked(view->stethoscope)) << "the tray sprite goes at the first move";
+    EXPECT_EQ(view->treatmentStep, Treatment_View::kStethoscopeHeld);
+    touch(kUp, 100, top);
+
+    // The bag counts only with its position point inside the face's box.
+    view->treatmentStep = Treatment_View::kHotWaterBagHeld;
+    const eng::Rect face = seen(view->rig->face);
+    touch(kDown, 10, 10);
+    touch(kMove, face.minX() - 5, face.midY());  // overlapping the face, its point outside
+    EXPECT_EQ(view->treatmentStep, Treatment_View::kHotWaterBagHeld);
+    touch(kMove, face.minX() + 5, face.midY());
+    EXPECT_EQ(view->treatmentStep, Treatment_View::kBagOnFace);
+    touch(kUp, 10, 10);
+
+    view->treatmentStep = Treatment_View::kCottonHeld;
+    const eng::Vec2 patch = centreOf(view->antisepticPatch);
+    touch(kDown, 10, 10);
+    for (int i = 0; i < 20; ++i) {
+        touch(kMove, patch.x, patch.y);
+    }
+    touch(kMove, 10, 10);  // off the patch halfway
+    EXPECT_EQ(view->antisepticPatch->opacity(), 100);
+    for (int i = 0; i < 20; ++i) {
+        touch(kMove, patch.x, patch.y);
+    }
+    EXPECT_EQ(view->antisepticPatch->opacity(), 200);
+    EXPECT_EQ(view->treatmentStep, Treatment_View::kCottonHeld);
+    touch(kMove, patch.x, patch.y);
+    EXPECT_EQ(view->antisepticPatch->opacity(), 255);
+    EXPECT_EQ(view->treatmentStep, Treatment_View::kSyringeWaits);
+    EXPECT_EQ(sounds("cotton rub.m4a"), 1u);
+}
+
+TEST_F(TreatmentTest, AnyTouchStopsTheRandomExpressionsAndOnlyALetGoBringsThemBack) {
+    build();
+    advance(1.5);
+    tap(view->phone);
+    EXPECT_FALSE(view->rig->isExpressionTimerRunning());
+    advance(8);
+    EXPECT_FALSE(view->rig->isExpressionTimerRunning());
+}
+
+TEST_F(TreatmentTest, TheWholeTreatmentIsPlayedWithTheFingerFromTheCallToTheFoodSample) {
+    build();
+    call();
+    ASSERT_EQ(view->treatmentStep, Treatment_View::kBottleWaits);
+    CharacterRig& rig = *view->rig;
+    for (int glass = 1; glass <= 3; ++glass) {
+        SCOPED_TRACE(glass);
+        drag(view->waterBottle, centreOf(view->glass));
+        EXPECT_EQ(view->treatmentStep, Treatment_View::kPouring);
+        advance(1.6);
+        ASSERT_EQ(view->treatmentStep, Treatment_View::kGlassWaits);
+        drag(view->glass, centreOf(rig.lips));
+        EXPECT_EQ(view->treatmentStep, Treatment_View::kDrinking);
+        advance(2.6);
+    }
+    EXPECT_EQ(sounds("water pour.m4a"), 3u);
+    EXPECT_EQ(sounds("sip and gulp.m4a"), 3u);
+    ASSERT_EQ(view->treatmentStep, Treatment_View::kDrinking);
+
+    tap(view->vomitingPopup);
+    ASSERT_EQ(view->treatmentStep, Treatment_View::kVomiting);
+    advance(1.1);
+    for (int vomit = 1; vomit <= 4; ++vomit) {
+        SCOPED_TRACE(vomit);
+        tap(view->hintHand);
+        EXPECT_EQ(view->vomitCount, vomit);
+        advance(1.1);
+    }
+    EXPECT_EQ(sounds("vomiting.m4a"), 4u);
+    EXPECT_EQ(sounds("oh i am not feeling ok.m4a"), 1u);
+    ASSERT_EQ(view->treatmentStep, Treatment_View::kSpoonWaits);
+    advance(2.1);  // the second phase rises
+
+    struct Use {
+        const char* name;
+        std::function<void()> act;
+        Step applied;
+        double wait;
+        Step next;
+    };
+    const eng::Vec2 bowlToSpoon = design(100, 70);
+    const Use uses[] = {
+        {"spoon", [&] { drag(view->spoon, centreOf(rig.lips) + bowlToSpoon); },
+         Treatment_View::kHotWaterBagWaits, 1.2, Treatment_View::kHotWaterBagWaits},
+        {"hot-water bag", [&] { drag(view->hotWaterBag, centreOf(rig.face)); }, Treatment_View::kBagOnFace,
+         3.1, Treatment_View::kBreathingGlassWaits},
+        {"breathing glass", [&] { drag(view->breathingGlass, centreOf(rig.nose)); },
+         Treatment_View::kBreathing, 5.1 + 1.1 + 1.9, Treatment_View::kBreathing},
+        {"pump",
+         [&] {
+             drag(view->pump, {centreOf(rig.nose).x, design(0, 515).y});
+         },
+         Treatment_View::kPumping, 0.6, Treatment_View::kPumping},
+        {"pump bag, five squeezes",
+         [&] {
+             for (int i = 0; i < 5; ++i) {
+                 tap(view->movingHitArea);
+                 advance(0.2);
+             }
+         },
+         Treatment_View::kStethoscopeWaits, 1.1, Treatment_View::kStethoscopeWaits},
+        {"stethoscope", [&] { drag(view->stethoscope, design(414, 447)); }, Treatment_View::kListening, 5.1,
+         Treatment_View::kTorchWaits},
+        {"torch", [&] { drag(view->torch, centreOf(rig.eyelidR)); }, Treatment_View::kEyeCheck, 3.1,
+         Treatment_View::kChestPresses},
+        {"chest, five presses",
+         [&] {
+             for (int i = 0; i < 5; ++i) {
+                 tap(view->chestPressHand);
+                 advance(0.5);
+             }
+         },
+         Treatment_View::kSensorWaits, 0, Treatment_View::kSensorWaits},
+        {"heart monitor", [&] { drag(view->sensor, centreOf(rig.toy)); }, Treatment_View::kRecording,
+         3.1 + 1.1 + 1.4, Treatment_View::kCottonWaits},
+        {"cotton, rubbed in",
+         [&] {
+             press(kDown, view->cotton);
+             const eng::Vec2 patch = centreOf(view->antisepticPatch);
+             for (int i = 0; i < 41; ++i) {
+                 touch(kMove, patch.x + (i % 2), patch.y);
+             }
+             touch(kUp, patch.x, patch.y);
+         },
+         Treatment_View::kSyringeWaits, 2, Treatment_View::kSyringeWaits},
+        {"syringe", [&] { drag(view->syringeButton, centreOf(view->antisepticPatch) + design(0, 70)); },
+         Treatment_View::kTreatmentComplete, 1.6, Treatment_View::kTreatmentComplete},
+    };
+    for (const Use& use : uses) {
+        SCOPED_TRACE(use.name);
+        use.act();
+        ASSERT_EQ(view->treatmentStep, use.applied);
+        advance(use.wait);
+        ASSERT_EQ(view->treatmentStep, use.next);
+    }
+    EXPECT_EQ(sounds("cotton rub.m4a"), 1u) << "at the first contact only";
+    EXPECT_EQ(view->antisepticPatch->opacity(), 255);
+    EXPECT_EQ(sounds("Partical.m4a"), 11u) << "the call, the third glass and every tool";
+    advance(3);
     EXPECT_EQ(sounds("feeling better.m4a"), 1u);
     EXPECT_TRUE(transitionsTo("Fade", 1.0, "Sample_View"));
 }
