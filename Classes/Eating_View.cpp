@@ -29,7 +29,7 @@ bool Eating_View::init() {
     rig->createLayers(this);
     foreground = ArtCanvas::addSprite(this, "eating_bg2.png", ArtCanvas::point(384, 512), 5);
     banana = ArtCanvas::addSprite(this, "bananan.png", ArtCanvas::point(449, 173), 5);
-    wobbleBanana();
+    wobbleBanana(banana);
     bowl = ArtCanvas::addSprite(this, "food_bowl.png", ArtCanvas::point(151, 252), 5);
     bowlContent = ArtCanvas::addSprite(this, "food_bowl1.png", ArtCanvas::point(151, 252), 5);
     bowlRim = ArtCanvas::addSprite(this, "food_bowl2.png", ArtCanvas::point(151, 252), 5);
@@ -58,11 +58,11 @@ bool Eating_View::init() {
     return true;
 }
 
-void Eating_View::wobbleBanana() {
+void Eating_View::wobbleBanana(Sprite* banana) {
     // The two pauses are drawn once; the wobble then repeats them unchanged.
     const float before = static_cast<float>(randomU32() % 6 + 2);
     const float after = static_cast<float>(randomU32() % 3 + 2);
-    const float m = mean;
+    const float m = ArtCanvas::mean();
     banana->runAction(ZibRepeatForever::applyRepeatForever(ZibSequence::applySequence({
         ZibDelayTime::applyDelayTime(before),
         ZibScaleTo::applyScale(0.15f, m * 0.8f, m),

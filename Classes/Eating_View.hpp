@@ -28,6 +28,9 @@ public:
 
     static eng::Ptr<eng::Scene> scene();
     bool init();
+    /// The banana on the table wobbles now and then (the food sample's table too): its two pauses
+    /// are drawn once, 2 to 7 s before and 2 to 4 s after.
+    static void wobbleBanana(eng::Sprite* banana);
 
     void touchesBegan(const eng::TouchList& touches) override;
     void touchesMoved(const eng::TouchList& touches) override;
@@ -67,7 +70,6 @@ public:
 private:
     /// Far outside the window, where parked objects wait.
     static eng::Vec2 offWindow() { return ArtCanvas::point(200000, 200000); }
-    void wobbleBanana();
     void startCartonHint();
     void startSpoonHint();
     void putHintAway();

@@ -1,8 +1,10 @@
 #include "Classes/SceneDirectory.hpp"
 
+#include "Classes/Ambulance_View.hpp"
 #include "Classes/Eating_View.hpp"
 #include "Classes/HelloWorld.hpp"
 #include "Classes/PlaceholderScenes.hpp"
+#include "Classes/Sample_View.hpp"
 #include "Classes/SplashActivity.hpp"
 #include "Classes/Treatment_View.hpp"
 
@@ -14,11 +16,17 @@ struct Entry {
 };
 
 constexpr Entry kScenes[] = {
-    {"SplashActivity", &SplashActivity::scene}, {"HelloWorld", &HelloWorld::scene},
-    {"Eating_View", &Eating_View::scene},       {"Treatment_View", &Treatment_View::scene},
-    {"Sample_View", &Sample_View::scene},       {"Design", &Design::scene},
-    {"FruitCollect", &FruitCollect::scene},     {"GameEngineLayer", &GameEngineLayer::scene},
-    {"BasketFruit", &BasketFruit::scene},       {"FlappyFruit", &FlappyFruit::scene},
+    {"SplashActivity", &SplashActivity::scene},
+    {"HelloWorld", &HelloWorld::scene},
+    {"Eating_View", &Eating_View::scene},
+    {"Treatment_View", &Treatment_View::scene},
+    {"Sample_View", &Sample_View::scene},
+    {"Ambulance_View", &Ambulance_View::scene},
+    {"Design", &Design::scene},
+    {"FruitCollect", &FruitCollect::scene},
+    {"GameEngineLayer", &GameEngineLayer::scene},
+    {"BasketFruit", &BasketFruit::scene},
+    {"FlappyFruit", &FlappyFruit::scene},
 };
 
 }  // namespace

@@ -2,7 +2,7 @@
 // success's timed completion puts its tool away, greys it, celebrates, points the hint hand at the
 // next tool, sends a finished phase of tools away and calls the next; the last leaves the scene.
 #include "Classes/Globals.hpp"
-#include "Classes/PlaceholderScenes.hpp"
+#include "Classes/Sample_View.hpp"
 #include "Classes/Treatment_View.hpp"
 #include "Classes/ZibActions.hpp"
 #include "Classes/ZibImage.hpp"

@@ -73,7 +73,7 @@ void writeContactSheet(const std::filesystem::path& dir) {
 }
 
 // The demo, as much of the game as is built. "@/" stands for the folder of its pictures; the
-// lines marked "%spoonfuls" and "%treatment" are filled in below.
+// lines marked "%spoonfuls", "%treatment" and "%sample" are filled in below.
 constexpr const char* kDemo = R"(# the splash and its play button
 wait 1
 screenshot @/01-splash.png
@@ -123,6 +123,7 @@ wait 1
 wait 1.5
 screenshot @/12-stomach-pain.png
 %treatment
+%sample
 )";
 
 // Spoonfuls from the bowl to the character's nose, each from where the spoon lies (taken by its
@@ -221,8 +222,35 @@ std::string treatment() {
            "dragnode injection_button.png 485 480 0.5\n"
            "wait 1\n"
            "screenshot @/21-injection.png\n"
-           "wait 5.5\n"
-           "screenshot @/22-feeling-better.png\n";
+           "wait 5.5\n";
+}
+
+// The food sample spooned into the box, the ambulance, and the go-paint button.
+std::string sampleAndAmbulance() {
+    // Where each piece lies in the bowl, as the spoon's tip must meet it (the tip is 95, 5 off).
+    const char* pieces[] = {"187 286", "242 303", "310 294", "214 279", "270 272"};
+    std::string spoonfuls;
+    for (const char* at : pieces) {
+        spoonfuls += std::string("move ") + at + "\nframes 1\nmove 456 430\nwait 1.2\n";
+    }
+    return "# the food sample: the lid opened, five pieces spooned into the box, the lid closed\n"
+           "wait 1\n"
+           "screenshot @/22-food-sample.png\n"
+           "tapnode box3.png\n"
+           "wait 1.2\n"
+           "down 210 155\n" +
+           spoonfuls +
+           "up 456 430\n"
+           "screenshot @/23-sample-packed.png\n"
+           "tapnode box3.png\n"
+           "wait 1.5\n"
+           "# the ambulance takes the box and drives off; go paint\n"
+           "wait 1.5\n"
+           "screenshot @/24-ambulance.png\n"
+           "wait 8\n"
+           "screenshot @/25-ambulance-gone.png\n"
+           "tapnode gopaint_new.png\n"
+           "wait 1.5\n";
 }
 
 void replaceAll(std::string& text, const std::string& what, const std::string& with) {
@@ -237,6 +265,7 @@ std::string demoScript(const std::filesystem::path& dir) {
     std::string script = kDemo;
     replaceAll(script, "%spoonfuls\n", spoonfuls(6));
     replaceAll(script, "%treatment\n", treatment());
+    replaceAll(script, "%sample\n", sampleAndAmbulance());
     replaceAll(script, "@/", dir.string() + "/");
     return script;
 }

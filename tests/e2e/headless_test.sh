@@ -51,6 +51,9 @@ grep -q '"file":"oh no i have pain in my stomach.m4a"' "$folder/trace.jsonl" || 
 [[ -f "$folder/21-injection.png" ]] || fail "the demo did not photograph the injection"
 [[ $(grep -c '"file":"Partical.m4a"' "$folder/trace.jsonl") -eq 11 ]] || fail "the demo's treatment did not celebrate the call, the third glass and every tool (11 times)"
 grep -q '"ev":"scene","class":"Sample_View"' "$folder/trace.jsonl" || fail "the demo's treatment did not lead on to the food sample"
+[[ $(grep -c '"file":"cereal put in box.m4a"' "$folder/trace.jsonl") -eq 5 ]] || fail "the demo did not pack five pieces"
+grep -q '"ev":"scene","class":"Ambulance_View"' "$folder/trace.jsonl" || fail "the demo's food sample did not bring the ambulance"
+grep -q '"text":"Image Captured Successfully"' "$folder/trace.jsonl" || fail "the demo's go-paint button captured no picture"
 
 # Starting at a scene, tapping a node by its picture, and a node that is not there (exit 3).
 printf 'wait 1.5\ntapnode mobile_button.png\nwait 1.2\ntapnode no_9.png\ntapnode nothing.png\n' > "$work/tray.txt"

@@ -8,19 +8,16 @@
 #include "Classes/Globals.hpp"
 #include "Classes/MenuPanel.hpp"
 #include "engine/base/Random.hpp"
+#include "tests/game/DesignPoints.hpp"
 #include "tests/game/GameTest.hpp"
 
 namespace {
 
+using game::test::design;
 using game::test::GameTest;
-
-constexpr float kSx = 320.0f / 768, kSy = 480.0f / 1024, kMean = (kSx + kSy) / 2;
-
-/// A design point of the 768 × 1024 art in window points (the factors of the 320 × 480 window,
-/// written out so that the test does not lean on the code it checks).
-eng::Vec2 design(float x, float y) {
-    return {kSx * x, kSy * y};
-}
+using game::test::kMean;
+using game::test::kSx;
+using game::test::kSy;
 
 ::testing::AssertionResult near(eng::Vec2 actual, eng::Vec2 expected) {
     if (std::abs(actual.x - expected.x) < 0.01f && std::abs(actual.y - expected.y) < 0.01f) {

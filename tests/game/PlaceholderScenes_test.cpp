@@ -27,7 +27,6 @@ TEST_F(ComingSoonTest, EveryUnbuiltSceneSaysSoAndBackTheJavaSidesMessageAndHomeL
         std::function<eng::Ptr<eng::Scene>()> scene;
         const char* title;
     } scenes[] = {
-        {"Sample_View", Sample_View::scene, "The food sample"},
         {"FruitCollect", FruitCollect::scene, "Fruit collect"},
         {"GameEngineLayer", GameEngineLayer::scene, "Shoot the fruit"},
         {"BasketFruit", BasketFruit::scene, "Basket fruit"},

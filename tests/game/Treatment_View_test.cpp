@@ -10,29 +10,17 @@
 #include "Classes/Globals.hpp"
 #include "Classes/MenuPanel.hpp"
 #include "engine/audio/AudioEngine.hpp"
+#include "tests/game/DesignPoints.hpp"
 #include "tests/game/GameTest.hpp"
 
 namespace {
 
+using game::test::at;
+using game::test::design;
 using game::test::GameTest;
+using game::test::kMean;
+using game::test::kSy;
 using Step = Treatment_View::TreatmentStep;
-
-constexpr float kSx = 320.0f / 768, kSy = 480.0f / 1024, kMean = (kSx + kSy) / 2;
-
-/// A design point of the 768 × 1024 art in window points (the factors of the 320 × 480 window,
-/// written out so that the test does not lean on the code it checks).
-eng::Vec2 design(float x, float y) {
-    return {kSx * x, kSy * y};
-}
-
-::testing::AssertionResult at(const eng::Node* node, float x, float y) {
-    const eng::Vec2 p = node->position(), want = design(x, y);
-    if (std::abs(p.x - want.x) < 0.05f && std::abs(p.y - want.y) < 0.05f) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "at (" << p.x / kSx << ", " << p.y / kSy
-                                         << ") in design points, not (" << x << ", " << y << ")";
-}
 
 bool parked(const eng::Node* node) {
     return node->position().x > 10000 || node->position().y > 10000;
@@ -292,7 +280,7 @@ TEST_F(TreatmentTest, EachCompletionSetsItsStepPutsToolsAwayAndCallsTheNextPhase
     advance(2);
     struct Row {
         const char* name;
-        void (Treatment_View::*completion)(float);
+        void (Treatment_View::*completion)(float);  // run on the scene as its timer would
         Step step;
         std::size_t celebrations;
         std::function<void()> check;
@@ -348,7 +336,8 @@ TEST_F(TreatmentTest, EachCompletionSetsItsStepPutsToolsAwayAndCallsTheNextPhase
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::size_t before = starSystems();
-        (view->*row.completion)(0);
+        Treatment_View& scene = *view;
+        (scene.*row.completion)(0);
         EXPECT_EQ(view->treatmentStep, row.step);
         advance(3.5);
         EXPECT_EQ(starSystems(), before + 4 * row.celebrations);
