@@ -11,20 +11,16 @@
 
 using namespace eng;
 
-namespace {
-AppDelegate* g_application = nullptr;
-}
-
 AppDelegate* AppDelegate::shared() {
-    return g_application;
+    return dynamic_cast<AppDelegate*>(Director::instance().application());
 }
 
 void AppDelegate::surfaceCreated(int width, int height) {
     Director& director = Director::instance();
-    if (!g_application) {
+    if (!shared()) {
         director.view().setFrameSize({static_cast<float>(width), static_cast<float>(height)});
-        g_application = new AppDelegate();  // lives as long as the process
-        g_application->applicationDidFinishLaunching();
+        director.setApplication(std::unique_ptr<AppDelegate>(new AppDelegate()));
+        shared()->applicationDidFinishLaunching();
         return;
     }
     // The GL context was made again: forget the GL state, rebuild shaders and textures.

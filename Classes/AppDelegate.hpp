@@ -1,10 +1,13 @@
 #pragma once
 
-/// The application object: made once per process, when the first GL surface exists. It sets up
-/// the director and runs the splash; it pauses and resumes frames and sound around the background.
-class AppDelegate {
+#include "engine/scene/Director.hpp"
+
+/// The application object: made once per engine, when the first GL surface exists, and kept by
+/// the director. It sets up the director and runs the splash; it pauses and resumes frames and
+/// sound around the background.
+class AppDelegate final : public eng::Application {
 public:
-    /// The one application object, or null before the first surface.
+    /// The engine's application object, or null before the first surface.
     static AppDelegate* shared();
 
     /// The renderer's native initialisation entry: called each time the GL surface is created, with

@@ -21,6 +21,7 @@
 
 #include "Classes/AppDelegate.hpp"
 #include "engine/bridge/JavaCalls.hpp"
+#include "engine/context/EngineContext.hpp"
 #include "engine/platform/HeadlessGLView.hpp"
 #include "engine/platform/Log.hpp"
 #include "hosts/GameModule.hpp"
@@ -28,10 +29,16 @@
 // Each entry only translates the Java side's arguments and hands them to the game module.
 namespace {
 
-// Lives as long as the process, like the application object it starts.
+// The engine and the game module behind the entries, made at load and kept for the life of the
+// process (the Java side never unloads the library).
+struct Game {
+    eng::EngineContext engine;
+    host::GameModule module;
+};
+
 host::GameModule& game() {
-    static auto* module = new host::GameModule();
-    return *module;
+    static auto* const loaded = new Game();
+    return loaded->module;
 }
 
 std::string text(JNIEnv* env, jstring s) {
@@ -67,6 +74,7 @@ void touch(host::TouchPhase phase, int id, float x, float y) {
 extern "C" {
 
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
+    game();  // the engine first: the Java calls below are its own
     eng::JavaCalls::instance().setJavaVM(vm);
     return 0x00010004;  // JNI 1.4
 }

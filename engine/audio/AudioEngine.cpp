@@ -1,5 +1,7 @@
 #include "engine/audio/AudioEngine.hpp"
 
+#include "engine/base/Current.hpp"
+
 #include <algorithm>
 
 #include "engine/platform/EventRecorder.hpp"
@@ -7,9 +9,7 @@
 namespace eng {
 namespace {
 std::unique_ptr<AudioEngine>& installed() {
-    static std::unique_ptr<AudioEngine> engine =
-        std::make_unique<RecordingAudioEngine>(std::make_unique<SilentAudioEngine>());
-    return engine;
+    return Current<AudioSlot>::get().engine;
 }
 
 void recordAudio(const char* op, std::vector<std::pair<std::string, Value>> fields = {}) {

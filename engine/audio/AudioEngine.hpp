@@ -31,7 +31,7 @@ public:
     virtual void setEffectsVolume(float volume) = 0;
 };
 
-/// The installed audio engine; a silent one until the host installs another.
+/// The installed audio engine (of the current engine context); a silent one until the host installs another.
 AudioEngine& audio();
 /// Installs an engine (null restores a silent, recording one). Returns the previous one.
 std::unique_ptr<AudioEngine> setAudioEngine(std::unique_ptr<AudioEngine> engine);
@@ -92,6 +92,13 @@ public:
 
 private:
     std::unique_ptr<AudioEngine> inner_;
+};
+
+/// Where the installed engine lives, one per engine context: a silent, recording one until the
+/// host installs another.
+struct AudioSlot {
+    std::unique_ptr<AudioEngine> engine =
+        std::make_unique<RecordingAudioEngine>(std::make_unique<SilentAudioEngine>());
 };
 
 /// Clamps a volume into 0 … 1 (NaN gives 0).

@@ -1,12 +1,13 @@
 #include "engine/base/NotificationCenter.hpp"
 
+#include "engine/base/Current.hpp"
+
 #include <algorithm>
 
 namespace eng {
 
 NotificationCenter& NotificationCenter::instance() {
-    static NotificationCenter center;
-    return center;
+    return Current<NotificationCenter>::get();
 }
 
 void NotificationCenter::addObserver(const void* observer, std::string name, Handler handler) {

@@ -1,5 +1,7 @@
 #include "engine/bridge/JavaCalls.hpp"
 
+#include "engine/base/Current.hpp"
+
 #include <jni.h>
 
 #include "engine/platform/EventRecorder.hpp"
@@ -106,8 +108,7 @@ jobject call(JNIEnv* env, jclass cls, jobject self, const std::string& method, c
 }  // namespace
 
 JavaCalls& JavaCalls::instance() {
-    static JavaCalls calls;
-    return calls;
+    return Current<JavaCalls>::get();
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "engine/bridge/MessageBridge.hpp"
 
+#include "engine/base/Current.hpp"
+
 #include <jansson.h>
 
 #include <memory>
@@ -92,8 +94,7 @@ std::optional<Value> parseJson(std::string_view text, JsonError* error, int maxD
 }
 
 MessageBridge& MessageBridge::instance() {
-    static MessageBridge bridge;
-    return bridge;
+    return Current<MessageBridge>::get();
 }
 
 void MessageBridge::add(std::string group, std::string selector, Node* target, Handler handler) {

@@ -1,18 +1,17 @@
 #include "engine/input/InputDelegates.hpp"
 
+#include "engine/base/Current.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/scene/Director.hpp"
 
 namespace eng {
 
 DelegateList<KeypadDelegate>& keypadDelegates() {
-    static DelegateList<KeypadDelegate> list;
-    return list;
+    return Current<DelegateList<KeypadDelegate>>::get();
 }
 
 DelegateList<AccelerometerDelegate>& accelerometerDelegates() {
-    static DelegateList<AccelerometerDelegate> list;
-    return list;
+    return Current<DelegateList<AccelerometerDelegate>>::get();
 }
 
 void dispatchBackKey() {

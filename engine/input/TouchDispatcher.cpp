@@ -1,5 +1,7 @@
 #include "engine/input/TouchDispatcher.hpp"
 
+#include "engine/base/Current.hpp"
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -38,8 +40,7 @@ bool sameDelegate(const void* delegate, const void* targeted, const void* standa
 }  // namespace
 
 TouchDispatcher& TouchDispatcher::instance() {
-    static TouchDispatcher dispatcher;
-    return dispatcher;
+    return Current<TouchDispatcher>::get();
 }
 
 void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, Node* node, int priority,

@@ -1,5 +1,7 @@
 #include "engine/net/HttpClient.hpp"
 
+#include "engine/base/Current.hpp"
+
 #include <curl/curl.h>
 
 #include <mutex>
@@ -34,8 +36,7 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* ou
 }  // namespace
 
 HttpClient& HttpClient::instance() {
-    static HttpClient client;
-    return client;
+    return Current<HttpClient>::get();
 }
 
 HttpClient::HttpClient() {

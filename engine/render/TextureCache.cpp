@@ -1,5 +1,7 @@
 #include "engine/render/TextureCache.hpp"
 
+#include "engine/base/Current.hpp"
+
 #include "engine/platform/Log.hpp"
 #include "engine/storage/FileUtils.hpp"
 
@@ -35,8 +37,7 @@ void removeUnused(Map& map) {
 }  // namespace
 
 TextureCache& TextureCache::instance() {
-    static TextureCache cache;
-    return cache;
+    return Current<TextureCache>::get();
 }
 
 Ptr<Texture2D> TextureCache::addImage(std::string_view file) {
@@ -66,8 +67,7 @@ Ptr<SpriteFrame> SpriteFrame::create(Ptr<Texture2D> texture, Rect rect) {
 }
 
 SpriteFrameCache& SpriteFrameCache::instance() {
-    static SpriteFrameCache cache;
-    return cache;
+    return Current<SpriteFrameCache>::get();
 }
 
 Ptr<SpriteFrame> SpriteFrameCache::spriteFrameByName(std::string_view file) {

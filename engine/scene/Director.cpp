@@ -1,5 +1,7 @@
 #include "engine/scene/Director.hpp"
 
+#include "engine/base/Current.hpp"
+
 #include "engine/platform/Log.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/TransitionScene.hpp"
@@ -7,12 +9,15 @@
 namespace eng {
 
 Director& Director::instance() {
-    // Never destroyed: nodes that outlive main() (statics of tests, say) may still unschedule.
-    static Director* director = new Director();
-    return *director;
+    return Current<Director>::get();
 }
 
 Director::Director() : view_(std::make_unique<GLView>()) {}
+
+Director::~Director() {
+    reset();
+    application_.reset();
+}
 
 void Director::setView(std::unique_ptr<GLView> view) {
     const Size design = view_->designSize();

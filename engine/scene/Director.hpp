@@ -18,6 +18,12 @@ class TransitionScene;
 
 enum class Projection { TwoD };
 
+/// The game's application object, as the director keeps it.
+class Application {
+public:
+    virtual ~Application() = default;
+};
+
 /// Hears the director's scene changes (the headless host traces them).
 class DirectorListener {
 public:
@@ -95,8 +101,19 @@ public:
     /// state at start-up; the view stays. Hosts call it on shutdown, tests between cases.
     void reset();
 
-private:
+    /// Made by the engine context (or once for the process, without one): use instance().
     Director();
+    /// Ends the running scene and frees the application object.
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    /// The application object (the game's delegate), owned here from its first surface on; it
+    /// lives until the director does.
+    void setApplication(std::unique_ptr<Application> application) { application_ = std::move(application); }
+    Application* application() const { return application_.get(); }
+
+private:
     void applySceneChange();
     void finishTransition();
 
@@ -106,6 +123,7 @@ private:
     };
 
     std::unique_ptr<GLView> view_;
+    std::unique_ptr<Application> application_;
     std::vector<FrameHook> frameHooks_;
     Scheduler scheduler_;
     ActionManager actionManager_;

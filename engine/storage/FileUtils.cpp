@@ -1,5 +1,7 @@
 #include "engine/storage/FileUtils.hpp"
 
+#include "engine/base/Current.hpp"
+
 #include "engine/platform/EventRecorder.hpp"
 
 #include <fcntl.h>
@@ -14,8 +16,7 @@
 namespace eng {
 
 FileUtils& FileUtils::instance() {
-    static FileUtils files;
-    return files;
+    return Current<FileUtils>::get();
 }
 
 void FileUtils::setWritableDir(std::filesystem::path dir) {

@@ -1,5 +1,7 @@
 #include "engine/storage/SettingsStore.hpp"
 
+#include "engine/base/Current.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -119,8 +121,7 @@ Value recordedValue(SettingsStore::Type type, const std::string& text) {
 }
 
 std::unique_ptr<SettingsStore>& sharedStore() {
-    static std::unique_ptr<SettingsStore> store;
-    return store;
+    return Current<SharedSettings>::get().store;
 }
 
 }  // namespace

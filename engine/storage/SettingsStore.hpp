@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -64,6 +66,11 @@ private:
 
     std::filesystem::path file_;
     std::map<std::string, Entry, std::less<>> values_;
+};
+
+/// Where the shared store lives, one per engine context: opened from its file on first use.
+struct SharedSettings {
+    std::unique_ptr<SettingsStore> store;
 };
 
 }  // namespace eng

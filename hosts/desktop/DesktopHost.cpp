@@ -15,6 +15,7 @@
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/audio/SdlAudioEngine.hpp"
 #include "engine/base/Random.hpp"
+#include "engine/context/EngineContext.hpp"
 #include "engine/net/HttpClient.hpp"
 #include "engine/platform/EventRecorder.hpp"
 #include "engine/render/Renderer.hpp"
@@ -74,6 +75,7 @@ std::filesystem::path userDataFolder() {
 }
 
 int runDesktop(const DesktopOptions& o) {
+    eng::EngineContext engine;  // first made, last gone: the window and GL context outlive none of it
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::cerr << "sniffle-clinic: cannot start the window system: " << SDL_GetError() << "\n";
         return 1;

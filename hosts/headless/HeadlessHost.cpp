@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/base/Random.hpp"
+#include "engine/context/EngineContext.hpp"
 #include "engine/net/HttpClient.hpp"
 #include "engine/platform/HeadlessGLView.hpp"
 #include "engine/render/Renderer.hpp"
@@ -271,6 +272,7 @@ std::string demoScript(const std::filesystem::path& dir) {
 }
 
 int runHeadless(const HeadlessOptions& o) {
+    eng::EngineContext engine;  // first made, last gone
     const std::filesystem::path dataDir =
         o.dataDir.empty() ? freshTemporaryFolder("sniffle-data") : o.dataDir;
     eng::FileUtils& files = eng::FileUtils::instance();

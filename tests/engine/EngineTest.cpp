@@ -5,13 +5,8 @@
 
 #include <unistd.h>
 
-#include "engine/audio/AudioEngine.hpp"
-#include "engine/base/NotificationCenter.hpp"
 #include "engine/base/Random.hpp"
-#include "engine/bridge/MessageBridge.hpp"
-#include "engine/net/HttpClient.hpp"
 #include "engine/storage/FileUtils.hpp"
-#include "engine/storage/SettingsStore.hpp"
 
 namespace eng::test {
 
@@ -39,29 +34,18 @@ TempDir::~TempDir() {
 }
 
 void EngineTest::SetUp() {
-    Director::instance().reset();
-    Director::instance().setView(std::make_unique<GLView>());
-    setRandomSource(nullptr);
-    NotificationCenter::instance().clear();
     auto sink = std::make_unique<CapturingLogSink>();
     log_ = sink.get();
     setLogSink(std::move(sink));
     setEventRecorder(&recorder_);
+    setRandomSource(nullptr);
+    context_ = std::make_unique<EngineContext>();
     FileUtils::instance().setWritableDir(dataDir_.path());
-    FileUtils::instance().setRenameForTesting(nullptr);
-    SettingsStore::closeShared();
-    setAudioEngine(nullptr);
-    MessageBridge::instance().clear();
 }
 
 void EngineTest::TearDown() {
-    HttpClient::instance().shutdown();
-    MessageBridge::instance().clear();
-    Director::instance().reset();
-    SettingsStore::closeShared();
-    setAudioEngine(nullptr);
+    context_.reset();  // every service, torn down in reverse
     setEventRecorder(nullptr);
-    NotificationCenter::instance().clear();
     setLogSink(nullptr);
     log_ = nullptr;
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/context/EngineContext.hpp"
 #include "engine/platform/EventRecorder.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/scene/Director.hpp"
@@ -44,9 +46,9 @@ private:
     std::filesystem::path path_;
 };
 
-/// The engine started without a window: a fresh director, the default random source (seed 1), a
-/// capturing log, a recorder for the services' events, a fresh writable directory, the silent
-/// recording audio engine, an empty message bridge. Time moves only through frames().
+/// The engine started without a window: a fresh engine context (every service new, the silent
+/// recording audio engine among them), the default random source (seed 1), a capturing log, a
+/// recorder for the services' events, a fresh writable directory. Time moves only through frames().
 class EngineTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60;
@@ -70,6 +72,7 @@ private:
     CapturingLogSink* log_ = nullptr;
     CollectingRecorder recorder_;
     TempDir dataDir_;
+    std::unique_ptr<EngineContext> context_;
 };
 
 }  // namespace eng::test

@@ -2,6 +2,8 @@
 
 #include "Classes/Globals.hpp"
 #include "engine/base/NotificationCenter.hpp"
+#include "engine/context/EngineContext.hpp"
+#include "engine/platform/HeadlessGLView.hpp"
 #include "engine/storage/SettingsStore.hpp"
 #include "tests/game/GameTest.hpp"
 
@@ -75,6 +77,42 @@ TEST_F(GameTest, ComingBackWithSoundOffLeavesEffectsSilent) {
                                              "resumeAllEffects", "effectsVolume"}));
     EXPECT_EQ(audio.back().field("volume").asDouble(), 0.0);
     sound_On_Off = 1;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EngineContextTest, TheGameStartsTwiceInOneProcessEachTimeFromScratchAndLeavesNothingBehind) {
+    eng::test::TempDir data;
+    auto quiet = eng::setLogSink(std::make_unique<eng::test::CapturingLogSink>());
+    setenv("SNIFFLE_ANALYTICS_URL", "http://127.0.0.1:9/collect", 1);
+    const eng::Director* processWide = &eng::Director::instance();
+    const AppDelegate* first = nullptr;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        eng::EngineContext engine;
+        EXPECT_NE(&eng::Director::instance(), processWide) << "the context's own director";
+        EXPECT_EQ(AppDelegate::shared(), nullptr) << "no application before the first surface";
+        host::GameModule module;
+        module.setPaths(SNIFFLE_ASSETS_DIR, data.path());
+        ASSERT_TRUE(module.setView(eng::HeadlessGLView::create({640, 960})));
+        module.surfaceCreated(640, 960);
+        ASSERT_NE(AppDelegate::shared(), nullptr);
+        EXPECT_NE(AppDelegate::shared(), first) << "a new application object";
+        first = AppDelegate::shared();
+        ASSERT_TRUE(module.startAt("HelloWorld", 2));
+        for (int f = 0; f < 30; ++f) {
+            module.frame(1.0 / 60);
+        }
+        EXPECT_EQ(eng::Director::instance().runningScene()->layerClassName(), "HelloWorld");
+        EXPECT_EQ(eng::Director::instance().frameCount(), 30u) << "its own frame count";
+    }  // the module, then the engine: the scene, the application object and every service go
+    EXPECT_EQ(&eng::Director::instance(), processWide)
+        << "without a context the process-wide services answer";
+    EXPECT_EQ(AppDelegate::shared(), nullptr);
+    unsetenv("SNIFFLE_ANALYTICS_URL");
+    eng::setLogSink(std::move(quiet));
 }
 
 }  // namespace

@@ -23,11 +23,11 @@ void RenderTest::SetUp() {
 }
 
 void RenderTest::TearDown() {
-    EngineTest::TearDown();  // the scene goes first, while the context is alive
+    director().reset();  // the scene goes first, while the GL context is alive
     TextureCache::instance().removeAllTextures();
     SpriteFrameCache::instance().removeSpriteFrames();
     renderer_.reset();
-    director().setView(std::make_unique<GLView>());
+    EngineTest::TearDown();  // the view and its GL context go with the engine
 }
 
 void RenderTest::writeImage(const std::string& name, int width, int height, Color4B color) {
