@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engine/input/Menu.hpp"
+#include "engine/ui/Menu.hpp"
 
 /// A menu that lets its touches through: it claims with priority 0 and does not swallow, so the
 /// scene layer's own touch handlers see the touches that land on its buttons too.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/input/Menu.hpp"
+#include "engine/ui/Menu.hpp"
 #include "engine/scene/Layer.hpp"
 #include "engine/scene/Scene.hpp"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/base/Value.hpp"
-#include "engine/input/Menu.hpp"
+#include "engine/ui/Menu.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/scene/Layer.hpp"
 

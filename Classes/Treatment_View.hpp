@@ -7,7 +7,7 @@
 #include "Classes/CharacterRig.hpp"
 #include "Classes/StoryScene.hpp"
 #include "engine/actions/Ease.hpp"
-#include "engine/input/Menu.hpp"
+#include "engine/ui/Menu.hpp"
 #include "engine/render/Label.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/scene/Scene.hpp"

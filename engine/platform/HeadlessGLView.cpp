@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/platform/Log.hpp"
-#include "engine/render/GL.hpp"
+#include "engine/platform/GL.hpp"
 
 namespace eng {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/Math.hpp"
-#include "engine/render/GL.hpp"
+#include "engine/platform/GL.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/render/Texture2D.hpp"
 #include "engine/scene/Director.hpp"

@@ -5,7 +5,7 @@
 
 #include "engine/base/Math.hpp"
 #include "engine/base/Ref.hpp"
-#include "engine/render/GL.hpp"
+#include "engine/platform/GL.hpp"
 #include "engine/render/Image.hpp"
 
 namespace eng {

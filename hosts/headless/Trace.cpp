@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "engine/input/Menu.hpp"
+#include "engine/ui/Menu.hpp"
 #include "engine/render/Label.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/scene/Scene.hpp"

@@ -1,4 +1,4 @@
-#include "engine/input/Menu.hpp"
+#include "engine/ui/Menu.hpp"
 
 #include <gtest/gtest.h>
 
