@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/ui/Menu.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/scene/Layer.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/ui/Menu.hpp"
 
 /// The main menu: sky, drifting clouds, the title, two characters who walk in; tap a character
 /// twice to start the story with it; the two top buttons open the settings and mini-games popups.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/ui/Menu.hpp"
 #include "engine/scene/Layer.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/ui/Menu.hpp"
 
 /// A scene that is still being made: a plain card that says so, and every way home that the
 /// scenes after the main menu have (a home button, the Back key, the Java side's

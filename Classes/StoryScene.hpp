@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/base/Value.hpp"
-#include "engine/ui/Menu.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/scene/Layer.hpp"
+#include "engine/ui/Menu.hpp"
 
 class CharacterRig;
 class MenuPanel;

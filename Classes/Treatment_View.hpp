@@ -7,10 +7,10 @@
 #include "Classes/CharacterRig.hpp"
 #include "Classes/StoryScene.hpp"
 #include "engine/actions/Ease.hpp"
-#include "engine/ui/Menu.hpp"
 #include "engine/render/Label.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/ui/Menu.hpp"
 
 /// The treatment: the sick character lies in bed; the child calls the emergency number, then
 /// treats it with fourteen tools, one after the other, that rise from below the window into a

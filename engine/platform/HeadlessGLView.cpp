@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "engine/platform/Log.hpp"
 #include "engine/platform/GL.hpp"
+#include "engine/platform/Log.hpp"
 
 namespace eng {
 

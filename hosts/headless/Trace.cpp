@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <iostream>
 
-#include "engine/ui/Menu.hpp"
 #include "engine/render/Label.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/TransitionScene.hpp"
+#include "engine/ui/Menu.hpp"
 #include "hosts/headless/Json.hpp"
 
 namespace host {
