@@ -30,6 +30,5 @@ SNIFFLE_COMING_SOON(FruitCollect, "Fruit collect");
 SNIFFLE_COMING_SOON(GameEngineLayer, "Shoot the fruit");
 SNIFFLE_COMING_SOON(BasketFruit, "Basket fruit");
 SNIFFLE_COMING_SOON(FlappyFruit, "Flappy fruit");
-SNIFFLE_COMING_SOON(Design, "The drawing");
 
 #undef SNIFFLE_COMING_SOON

@@ -2,11 +2,11 @@
 
 #include "Classes/ArtCanvas.hpp"
 #include "Classes/CharacterRig.hpp"
+#include "Classes/Design.hpp"
 #include "Classes/Globals.hpp"
 #include "Classes/GoogleAnalytics.hpp"
 #include "Classes/HelloWorld.hpp"
 #include "Classes/MenuPanel.hpp"
-#include "Classes/PlaceholderScenes.hpp"
 #include "Classes/SoundSwitch.hpp"
 #include "Classes/ZibActions.hpp"
 #include "Classes/ZibImage.hpp"

@@ -226,7 +226,7 @@ std::string treatment() {
            "wait 5.5\n";
 }
 
-// The food sample spooned into the box, the ambulance, and the go-paint button.
+// The food sample spooned into the box, the ambulance, the go-paint button and the drawing.
 std::string sampleAndAmbulance() {
     // Where each piece lies in the bowl, as the spoon's tip must meet it (the tip is 95, 5 off).
     const char* pieces[] = {"187 286", "242 303", "310 294", "214 279", "270 272"};
@@ -251,7 +251,17 @@ std::string sampleAndAmbulance() {
            "wait 8\n"
            "screenshot @/25-ambulance-gone.png\n"
            "tapnode gopaint_new.png\n"
-           "wait 1.5\n";
+           "wait 1.5\n"
+           "# the drawing over the captured picture: a red stroke, a rainbow one, a sticker\n"
+           "drag 150 700 600 760 0.5 20\n"
+           "tapnode multicolor.png 1\n"
+           "wait 0.3\n"
+           "drag 150 620 620 640 0.8 40\n"
+           "tapnode Mainpanel_3_paint.png\n"
+           "wait 0.3\n"
+           "tapnode Category1_Clip_Art_2.png\n"
+           "wait 0.8\n"
+           "screenshot @/26-drawing.png\n";
 }
 
 void replaceAll(std::string& text, const std::string& what, const std::string& with) {

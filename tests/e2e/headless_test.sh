@@ -54,6 +54,8 @@ grep -q '"ev":"scene","class":"Sample_View"' "$folder/trace.jsonl" || fail "the 
 [[ $(grep -c '"file":"cereal put in box.m4a"' "$folder/trace.jsonl") -eq 5 ]] || fail "the demo did not pack five pieces"
 grep -q '"ev":"scene","class":"Ambulance_View"' "$folder/trace.jsonl" || fail "the demo's food sample did not bring the ambulance"
 grep -q '"text":"Image Captured Successfully"' "$folder/trace.jsonl" || fail "the demo's go-paint button captured no picture"
+grep -q '"ev":"scene","class":"Design"' "$folder/trace.jsonl" || fail "the demo did not reach the drawing"
+[[ -f "$folder/26-drawing.png" ]] || fail "the demo did not photograph the drawing"
 
 # Starting at a scene, tapping a node by its picture, and a node that is not there (exit 3).
 printf 'wait 1.5\ntapnode mobile_button.png\nwait 1.2\ntapnode no_9.png\ntapnode nothing.png\n' > "$work/tray.txt"

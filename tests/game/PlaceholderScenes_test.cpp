@@ -31,7 +31,6 @@ TEST_F(ComingSoonTest, EveryUnbuiltSceneSaysSoAndBackTheJavaSidesMessageAndHomeL
         {"GameEngineLayer", GameEngineLayer::scene, "Shoot the fruit"},
         {"BasketFruit", BasketFruit::scene, "Basket fruit"},
         {"FlappyFruit", FlappyFruit::scene, "Flappy fruit"},
-        {"Design", Design::scene, "The drawing"},
     };
     const eng::Vec2 homeButton = ArtCanvas::point(134, 912);
     const struct {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -170,7 +171,11 @@ TEST_F(StorySceneTest, TheCapturedPictureIsTheScreenWithoutThePaintButtonAndTheD
 
     ASSERT_TRUE(StoryScene::capturePicture(story->goPaint));
     EXPECT_FALSE(story->goPaint->isVisible());
-    EXPECT_EQ(log().debugLines.back(), "Image Captured Successfully");
+    // Said before the drawing scene builds (and says its own lines).
+    const auto& said = log().debugLines;
+    const auto captured = std::find(said.begin(), said.end(), "Image Captured Successfully");
+    EXPECT_NE(captured, said.end());
+    EXPECT_NE(std::find(captured, said.end(), "Open Web View......"), said.end());
     const auto bytes =
         eng::FileUtils::instance().readFile(eng::FileUtils::instance().writableDir() / "Image_Save1.png");
     ASSERT_TRUE(bytes);
@@ -202,7 +207,7 @@ TEST_F(StorySceneTest, AFailedCaptureSaysSoAndStillGoesOn) {
     EXPECT_FALSE(StoryScene::capturePicture(story->goPaint));
     EXPECT_EQ(eng::FileUtils::instance().readFile(saved).value_or(""), "the last picture");
     ASSERT_FALSE(log().errorLines.empty());
-    EXPECT_EQ(log().errorLines.back().rfind("Image capture failed: ", 0), 0u) << log().errorLines.back();
+    EXPECT_EQ(log().errorLines.front().rfind("Image capture failed: ", 0), 0u) << log().errorLines.front();
     for (const auto& line : log().debugLines) {
         EXPECT_NE(line, "Image Captured Successfully");
     }

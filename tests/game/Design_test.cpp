@@ -1,0 +1,220 @@
+#include "Classes/Design.hpp"
+
+#include <gtest/gtest.h>
+
+#include "Classes/Globals.hpp"
+#include "engine/render/Image.hpp"
+#include "engine/storage/FileUtils.hpp"
+#include "tests/game/DesignPoints.hpp"
+#include "tests/game/GameTest.hpp"
+
+namespace {
+
+using game::test::at;
+using game::test::design;
+using game::test::GameTest;
+using game::test::kMean;
+
+class DesignTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        analyticsNowhere();
+    }
+    void build() {
+        eng::Ptr<eng::Scene> scene = Design::scene();
+        view = static_cast<Design*>(scene->children()[0].get());
+        director().runWithScene(scene);
+        frames(1);
+    }
+    /// The item of a panel, by its place (0 first).
+    static eng::MenuItem* item(ZibScroll* panel, int place) {
+        return static_cast<eng::MenuItem*>(
+            panel->stripMenu->children()[static_cast<std::size_t>(place)].get());
+    }
+    void stroke(eng::Vec2 from, eng::Vec2 to) {
+        touch(kDown, from.x, from.y);
+        touch(kMove, to.x, to.y);
+        touch(kUp, to.x, to.y);
+    }
+    /// Both fingers' phase at once.
+    void fingers(host::TouchPhase phase, eng::Vec2 a, eng::Vec2 b) {
+        module.touches(phase,
+                       {{0, director().view().designToView(a)}, {1, director().view().designToView(b)}});
+    }
+    static bool reddish(eng::Color4B c) { return c.r > 200 && c.g < 60 && c.b < 60; }
+    Design* view = nullptr;
+};
+
+TEST_F(DesignTest, TheDrawingOpensOverTheCapturedPictureWithThePencilsOut) {
+    eng::Image blue{32, 48, {}};
+    blue.rgba.assign(32 * 48 * 4, 0);
+    for (std::size_t i = 0; i < blue.rgba.size(); i += 4) {
+        blue.rgba[i + 2] = blue.rgba[i + 3] = 255;
+    }
+    ASSERT_TRUE(eng::FileUtils::instance().writeToolFile(dataDir() / "Image_Save1.png",
+                                                         *eng::encodePng(blue, nullptr)));
+    build();
+    const eng::Color4B sky = screenAt(160, 250);  // the picture lies unscaled at the centre
+    EXPECT_GT(sky.b, 200);
+    EXPECT_LT(sky.r, 40) << "the captured picture is the background";
+    EXPECT_EQ(view->brush->zOrder(), -1);
+    EXPECT_EQ(view->brush->color(), (eng::Color3B{255, 0, 0}));
+    std::vector<std::string> java;
+    for (const auto& e : recorder().ofKind("java")) {
+        java.push_back(e.field("method").asString());
+    }
+    EXPECT_EQ(java, (std::vector<std::string>{"getAd", "adup", "showInterstitialAd", "mainScreenFalse",
+                                              "hideMore"}));
+    for (ZibScroll* shown : {view->pencilColours, view->pencilOutlines}) {
+        EXPECT_TRUE(shown->stripMenu->isVisible());
+        EXPECT_FALSE(shown->touchDisabled);
+    }
+    for (ZibScroll* hidden : {view->brushes, view->clipArt1, view->clipArt2}) {
+        EXPECT_FALSE(hidden->stripMenu->isVisible());
+        EXPECT_TRUE(hidden->touchDisabled);
+    }
+    EXPECT_EQ(Paint2_Button_Panel_Menu, view->pencilOutlines);
+    EXPECT_EQ(view->pencilOutlines->stripMenu->childCount(), 24u);
+    EXPECT_EQ(item(view->pencilOutlines, 23)->tag(), 2024);
+    EXPECT_EQ(item(view->pencilColours, 2)->color(), (eng::Color3B{235, 0, 0}))
+        << "pencil 3 is tinted with colour 3";
+}
+
+TEST_F(DesignTest, WithoutAReadableCapturedPictureThePlainBackgroundShows) {
+    build();
+    EXPECT_EQ(view->background->imageName(), "Background_Drawing.png");
+    EXPECT_TRUE(log().errorLines.empty()) << "no picture yet is no fault";
+
+    ASSERT_TRUE(eng::FileUtils::instance().writeToolFile(dataDir() / "Image_Save1.png", "not a picture"));
+    director().replaceScene(Design::scene());
+    frames(1);
+    view = static_cast<Design*>(director().runningScene()->children()[0].get());
+    EXPECT_EQ(view->background->imageName(), "Background_Drawing.png");
+    ASSERT_EQ(log().errorLines.size(), 1u);
+    EXPECT_NE(log().errorLines[0].find("Image_Save1.png cannot be read"), std::string::npos)
+        << log().errorLines[0];
+}
+
+TEST_F(DesignTest, TheFingerPaintsTheEraserTakesItAwayAndABrushPaintsAgain) {
+    build();
+    const eng::Color4B paper = screenAt(150, 400);
+    touch(kDown, 60, 400);
+    EXPECT_TRUE(reddish(screenAt(60, 400))) << "the first touch leaves a dot";
+    touch(kMove, 240, 400);
+    touch(kUp, 240, 400);
+    EXPECT_TRUE(reddish(screenAt(150, 400))) << "stamps all along the segment";
+
+    view->Paint1_Menu_Touch(item(view->pencilOutlines, 0));  // the eraser
+    stroke({40, 400}, {260, 400});
+    EXPECT_EQ(screenAt(150, 400), paper);
+
+    view->Paint1_Menu_Touch(item(view->pencilOutlines, 12));  // colour 13: (32, 0, 236)
+    view->Paint1_Menu_Touch(item(view->pencilOutlines, 0));
+    view->Brush_Menu_Touch(item(view->brushes, 2));
+    EXPECT_EQ(view->brush->imageName(), "Main_Brush_3.png");
+    stroke({40, 380}, {260, 380});
+    const eng::Color4B painted = screenAt(150, 380);
+    EXPECT_GT(painted.b, 200) << "a brush after the eraser paints in the last pencil's colour";
+    EXPECT_LT(painted.r, 60);
+}
+
+TEST_F(DesignTest, TheRainbowPencilTakesOneHueStepPerStampAlongTheStroke) {
+    build();
+    view->Paint1_Menu_Touch(item(view->pencilOutlines, 1));
+    EXPECT_EQ(view->multicolourOn, 1);
+    touch(kDown, 100, 400);
+    touch(kMove, 110, 400);  // 10 points: 11 stamps
+    touch(kUp, 110, 400);
+    EXPECT_EQ(view->cycleColour.b, 11);
+    EXPECT_EQ(view->brush->color(), (eng::Color3B{255, 0, 11}));
+
+    view->cycleColour = {255, 0, 0};
+    view->cyclePhase = 1;
+    const struct {
+        int steps;
+        Design::Rgb colour;
+        int phase;
+    } marks[] = {{255, {255, 0, 255}, 2}, {510, {0, 0, 255}, 3},    {765, {0, 255, 255}, 4},
+                 {1020, {0, 255, 0}, 5},  {1275, {255, 255, 0}, 6}, {1530, {255, 0, 0}, 1}};
+    int done = 0;
+    for (const auto& m : marks) {
+        for (; done < m.steps; ++done) {
+            view->Change_Color_Scheduler();
+        }
+        EXPECT_EQ(view->cycleColour.r, m.colour.r) << m.steps;
+        EXPECT_EQ(view->cycleColour.g, m.colour.g) << m.steps;
+        EXPECT_EQ(view->cycleColour.b, m.colour.b) << m.steps;
+        EXPECT_EQ(view->cyclePhase, m.phase) << m.steps;
+    }
+}
+
+TEST_F(DesignTest, StickersComeFromThePanelDragAboveThePanelsPinchWithinLimitsAndTheClearTabParksThem) {
+    build();
+    getposX = 60;
+    getposY = 90;
+    view->Buttons_Menu_Touch(item(view->clipArt1, 0));
+    eng::Sprite* sticker = static_cast<eng::Sprite*>(view->getChildByTag(Design::kFirstStickerTag));
+    ASSERT_NE(sticker, nullptr);
+    EXPECT_EQ(sticker->position(), eng::Vec2(60, 90));
+    advance(0.6);
+    EXPECT_TRUE(at(sticker, 370, 450));
+    EXPECT_EQ(view->stickerCount, 1);
+
+    // A touch that begins on it never paints; below design height 310 it does not follow.
+    const eng::Vec2 on = sticker->position(), low = design(370, 250);
+    const eng::Color4B paper = screenAt(low.x, low.y);
+    touch(kDown, on.x, on.y);
+    EXPECT_EQ(view->selectedSticker, Design::kFirstStickerTag);
+    touch(kMove, low.x, low.y);
+    EXPECT_TRUE(at(sticker, 370, 450));
+    EXPECT_EQ(screenAt(low.x, low.y), paper);
+    touch(kMove, on.x + 40, on.y + 20);  // to the right, above 310
+    EXPECT_EQ(sticker->position(), eng::Vec2(on.x + 40, on.y + 20));
+    EXPECT_TRUE(sticker->isFlipX()) << "faces the way it is dragged";
+    EXPECT_EQ(sticker->zOrder(), 100);
+    touch(kUp, on.x + 40, on.y + 20);
+    EXPECT_EQ(view->selectedSticker, 0);
+
+    // Two fingers spread apart on it: the sticker grows, to three times the mean scale at most.
+    const eng::Vec2 c = sticker->position();
+    fingers(kDown, c - eng::Vec2{5, 0}, c + eng::Vec2{5, 0});
+    EXPECT_EQ(view->stickerTouchMode, 2);
+    const float before = sticker->scaleX();
+    fingers(kMove, c - eng::Vec2{10, 0}, c + eng::Vec2{10, 0});
+    EXPECT_FLOAT_EQ(sticker->scaleX(), before * 2) << "by the ratio of the fingers' distances";
+    EXPECT_NEAR(sticker->position().x, c.x, 0.01) << "about the fingers' middle";
+    fingers(kMove, c - eng::Vec2{20, 0}, c + eng::Vec2{20, 0});
+    EXPECT_FLOAT_EQ(sticker->scaleX(), 3 * kMean);
+    fingers(kMove, c - eng::Vec2{2, 0}, c + eng::Vec2{2, 0});
+    EXPECT_FLOAT_EQ(sticker->scaleX(), kMean) << "and shrinks to the mean scale at least";
+    fingers(kUp, c, c);
+    EXPECT_EQ(view->stickerTouchMode, 1);
+
+    stroke({60, 420}, {200, 420});
+    EXPECT_TRUE(reddish(screenAt(120, 420)));
+    view->Scrolling_Menu_Touch(static_cast<eng::MenuItem*>(view->tabBar->children()[4].get()));
+    EXPECT_GT(sticker->position().x, 10000) << "parked";
+    EXPECT_FALSE(reddish(screenAt(120, 420))) << "the canvas is empty again";
+    EXPECT_TRUE(view->pencilOutlines->stripMenu->isVisible()) << "the panels stay";
+}
+
+TEST_F(DesignTest, TheTabsShowOnePanelAtATimeAndHomeLeadsToTheMenu) {
+    build();
+    const struct {
+        int tab;
+        ZibScroll* shown;
+    } tabs[] = {{2, view->brushes}, {3, view->clipArt1}, {4, view->clipArt2}, {1, view->pencilOutlines}};
+    for (const auto& t : tabs) {
+        view->Scrolling_Menu_Touch(static_cast<eng::MenuItem*>(view->tabBar->children()[t.tab - 1].get()));
+        for (ZibScroll* panel : {view->brushes, view->clipArt1, view->clipArt2, view->pencilOutlines}) {
+            EXPECT_EQ(panel->stripMenu->isVisible(), panel == t.shown) << "tab " << t.tab;
+        }
+    }
+    const eng::Vec2 home = view->homeButton->position();
+    touch(kDown, home.x, home.y);
+    frames(1);
+    EXPECT_EQ(runningLayer(), "HelloWorld");
+}
+
+}  // namespace
