@@ -14,7 +14,13 @@ constexpr const char* kUsage =
     "                      [--script FILE] [--trace FILE] [--analytics-url URL]\n"
     "                      [--scene CLASS [--character 2|3]]\n"
     "--scene starts at that scene (e.g. Treatment_View) instead of the splash.\n"
-    "Without --script the headless host plays its demo and says where its pictures are.\n";
+    "Without --script the headless host plays its demo and says where its pictures are.\n"
+    "Script commands (points on the 768 x 1024 art canvas, origin bottom-left; docs/headless.md has them "
+    "all):\n"
+    "  wait S | frames N | down/move/up/cancel X Y [ID] | tap X Y | drag X1 Y1 X2 Y2 S [STEPS]\n"
+    "  tapnode IMAGE [N] | dragnode IMAGE X Y S [STEPS] | back | tilt AX [AY AZ] | message TEXT\n"
+    "  java NAME [ARG] | background | foreground | surface W H | random V... | screenshot FILE | dump FILE\n"
+    "Exit codes: 0 done, 2 a bad option or script line, 3 a command that could not act, 1 no GL.\n";
 
 bool parseFrame(const std::string& text, eng::Size& frame) {
     const auto x = text.find('x');
