@@ -2,6 +2,7 @@
 
 #include "Classes/ArtCanvas.hpp"
 #include "Classes/Eating_View.hpp"
+#include "Classes/FruitCollect.hpp"
 #include "Classes/Globals.hpp"
 #include "Classes/GoogleAnalytics.hpp"
 #include "Classes/PlaceholderScenes.hpp"

@@ -26,7 +26,6 @@ private:
         bool init() { return initComingSoon(title); }                          \
     }
 
-SNIFFLE_COMING_SOON(FruitCollect, "Fruit collect");
 SNIFFLE_COMING_SOON(GameEngineLayer, "Shoot the fruit");
 SNIFFLE_COMING_SOON(BasketFruit, "Basket fruit");
 SNIFFLE_COMING_SOON(FlappyFruit, "Flappy fruit");

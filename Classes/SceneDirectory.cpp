@@ -3,6 +3,7 @@
 #include "Classes/Ambulance_View.hpp"
 #include "Classes/Design.hpp"
 #include "Classes/Eating_View.hpp"
+#include "Classes/FruitCollect.hpp"
 #include "Classes/HelloWorld.hpp"
 #include "Classes/PlaceholderScenes.hpp"
 #include "Classes/Sample_View.hpp"

@@ -18,6 +18,8 @@ Levels levelsOf(SoundPlace place) {
             return {true, 1.0f};
         case SoundPlace::Story:
             return {true, 0.2f};
+        case SoundPlace::MiniGame:
+            return {true, 0.5f};
         case SoundPlace::Foreground:
             return {false, 0};
     }

@@ -7,6 +7,7 @@ enum class SoundPlace {
     MainMenu,            ///< the main menu as it is built and when its popup opens: music 0.5
     MainMenuSwitchedOn,  ///< the main menu's switch turning the sound on: music 1.0
     Story,               ///< the story scenes: music 0.2
+    MiniGame,            ///< the mini-games: music 0.5
     Foreground,          ///< the game coming back from the background: effects only, music untouched
 };
 

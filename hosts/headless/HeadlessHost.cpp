@@ -261,7 +261,22 @@ std::string sampleAndAmbulance() {
            "wait 0.3\n"
            "tapnode Category1_Clip_Art_2.png\n"
            "wait 0.8\n"
-           "screenshot @/26-drawing.png\n";
+           "screenshot @/26-drawing.png\n"
+           "# Back to the main menu, and the first mini-game: fruit collect, steered by tilting\n"
+           "back\n"
+           "wait 5\n"
+           "tap 646 879\n"
+           "wait 2\n"
+           "tapnode minigame_1.png\n"
+           "wait 3\n"
+           "screenshot @/27-fruit-collect-help.png\n"
+           "tap 384 512\n"
+           "wait 2\n"
+           "tilt 0.4\n"
+           "wait 1\n"
+           "tilt -0.4\n"
+           "wait 2\n"
+           "screenshot @/28-fruit-collect.png\n";
 }
 
 void replaceAll(std::string& text, const std::string& what, const std::string& with) {

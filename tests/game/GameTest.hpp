@@ -31,6 +31,8 @@ protected:
     void touch(host::TouchPhase phase, float x, float y) {
         module.touches(phase, {{0, director().view().designToView({x, y})}});
     }
+    /// One accelerometer reading (x in g), through the module.
+    void tilt(double x) { module.tilt(x, 0, 0, 0); }
     /// The Back key, through the module.
     void back() { module.backKey(); }
     /// A message from the Java side's bridge, through the module.

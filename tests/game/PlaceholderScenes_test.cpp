@@ -27,7 +27,6 @@ TEST_F(ComingSoonTest, EveryUnbuiltSceneSaysSoAndBackTheJavaSidesMessageAndHomeL
         std::function<eng::Ptr<eng::Scene>()> scene;
         const char* title;
     } scenes[] = {
-        {"FruitCollect", FruitCollect::scene, "Fruit collect"},
         {"GameEngineLayer", GameEngineLayer::scene, "Shoot the fruit"},
         {"BasketFruit", BasketFruit::scene, "Basket fruit"},
         {"FlappyFruit", FlappyFruit::scene, "Flappy fruit"},

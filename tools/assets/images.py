@@ -522,8 +522,7 @@ def level_completed_bg():
     c.fill_stroke(P["cream"], width=10)
     c.rounded(60, 40, 500, 100, 46)
     c.fill_stroke(P["orange"], width=7)
-    c.text("Level completed", 310, 92, 52, color=P["white"])
-    return c
+    return c  # the words ("Level completed", "Level Failed") are the scene's label
 
 
 @image("LevelCompleted_STAR.png")

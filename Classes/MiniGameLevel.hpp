@@ -1,0 +1,103 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Value.hpp"
+#include "engine/render/Label.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/scene/Layer.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/ui/Menu.hpp"
+
+/// What a timed mini-game sets in the level frame: its names, pictures, voices and rules.
+struct LevelRules {
+    const char* screenName;   ///< the analytics screen name, also the class name
+    const char* helpPicture;  ///< shown until the first touch
+    int helpZ;
+    const char* hurryUpVoice;  ///< played when exactly 10 s remain; null for none
+    const char* failureVoice;
+    bool adOnCompletion;      ///< a full-screen ad when a level is completed
+    bool replayStopsEffects;  ///< Replay stops all sound effects first
+    float* progressStep;      ///< the process-wide step this game's progress fill grows by
+};
+
+/// The frame three timed mini-games share: a help picture until the first touch, a 60-second
+/// countdown, a progress bar that fills by the game's step per success, a home button, and a
+/// popup that says "Level completed" (up to three stars, fireworks) or "Level Failed", with Home,
+/// Replay and Next. Next makes the next level harder by shrinking the step, which outlives the scene.
+///
+/// A game's build calls beginLevel() first, buildHud() and Create_Level_Complete() where its Part
+/// puts them, and finishLevel() last; it starts the level itself on the first touch.
+class MiniGameLevel : public eng::Layer {
+public:
+    static constexpr int kLevelSeconds = 60;
+    enum LevelState { kHelpShowing = 1, kPlaying = 2 };
+
+    /// "01 : 00" for 60: minutes (of the hour) and seconds, two digits each.
+    static std::string Format_Time(int seconds);
+
+    void Timer_Update(float);
+    /// A success: the fill grows by the step; a full bar completes the level.
+    void addProgress();
+    void Open_Level_Complete();
+    void Open_Level_Failed();
+    void home(eng::MenuItem* item);
+    void Home(eng::MenuItem* item);
+    void Replay(eng::MenuItem* item);
+    void Next(eng::MenuItem* item);
+    void StarSound();
+    void ChangeLabelSelector(eng::Node* node, const eng::Value& data);
+    void keyBackClicked() override;
+    void onExit() override;
+
+    /// The step Next leaves after `step`: 0.01 less at 0.08 and below, else 0.02 less (in double).
+    static float nextStep(float step);
+
+    int remainingSeconds = kLevelSeconds;
+    int levelState = kHelpShowing;
+    float sx = 0, sy = 0;
+    eng::Size winSize;
+    eng::Sprite* helpPicture = nullptr;
+    eng::Sprite* timerPanel = nullptr;
+    eng::Label* timerLabel = nullptr;
+    eng::Sprite* progressPanel = nullptr;
+    eng::Sprite* progressFill = nullptr;
+    eng::MenuItemImage* homeButton = nullptr;
+    eng::Layer* popup = nullptr;
+    eng::MenuItemImage* popupHome = nullptr;
+    eng::MenuItemImage* popupReplay = nullptr;
+    eng::MenuItemImage* popupNext = nullptr;
+    eng::Sprite* stars[3] = {};  ///< middle, left, right
+    eng::Label* popupLabel = nullptr;
+    eng::ParticleSystem* fireworks = nullptr;
+
+protected:
+    /// The shell's start: the analytics hit, the Back key and touches, the window's factors.
+    void beginLevel(const LevelRules& rules);
+    /// The help picture at the window's centre (level state 1).
+    void addHelpPicture();
+    /// The timer and progress panels at these window points, the home button at `home` in its
+    /// menu (which sits at the window's centre).
+    void buildHud(eng::Vec2 timerAt, eng::Vec2 progressAt, eng::Vec2 home);
+    void Create_Level_Complete();
+    /// The volume rule of the timed games: music 0.5 and effects 1.0 with the sound on, else 0.
+    static void applyVolumes();
+    /// The shell's end: the promotion calls and the bridge registration.
+    void finishLevel();
+    /// A new scene of the same game (Replay, Next).
+    virtual eng::Ptr<eng::Scene> sameGame() const = 0;
+    /// What the game puts back when its level stops (the fruit collect's camera).
+    virtual void resetOnStop() {}
+
+private:
+    /// The common first steps of completion and failure.
+    void stopLevel(bool completed);
+    /// The buttons' press feedback, the click, the purge, and the fade (2 s) to `next`.
+    void leaveFor(eng::MenuItem* pressed, const eng::Ptr<eng::Scene>& next);
+    eng::MenuItemImage* addPopupItem(const char* file, eng::Vec2 at,
+                                     void (MiniGameLevel::*callback)(eng::MenuItem*), float scaleX,
+                                     float scaleY);
+
+    LevelRules rules_{};
+};
