@@ -1,6 +1,7 @@
 #include "Classes/HelloWorld.hpp"
 
 #include "Classes/ArtCanvas.hpp"
+#include "Classes/BasketFruit.hpp"
 #include "Classes/Eating_View.hpp"
 #include "Classes/FruitCollect.hpp"
 #include "Classes/Globals.hpp"

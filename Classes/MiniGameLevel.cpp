@@ -260,6 +260,9 @@ void MiniGameLevel::Replay(MenuItem* item) {
 void MiniGameLevel::Next(MenuItem* item) {
     *rules_.progressStep = nextStep(*rules_.progressStep);
     leaveFor(item, sameGame());
+    if (rules_.volumesInNext) {
+        applyVolumes();
+    }
 }
 
 void MiniGameLevel::ChangeLabelSelector(Node*, const Value&) {

@@ -20,6 +20,8 @@ struct LevelRules {
     bool adOnCompletion;      ///< a full-screen ad when a level is completed
     bool replayStopsEffects;  ///< Replay stops all sound effects first
     float* progressStep;      ///< the process-wide step this game's progress fill grows by
+    bool volumesInNext =
+        false;  ///< the volume rule is applied in Next (after the scene is replaced), not at build
 };
 
 /// The frame three timed mini-games share: a help picture until the first touch, a 60-second

@@ -27,7 +27,6 @@ private:
     }
 
 SNIFFLE_COMING_SOON(GameEngineLayer, "Shoot the fruit");
-SNIFFLE_COMING_SOON(BasketFruit, "Basket fruit");
 SNIFFLE_COMING_SOON(FlappyFruit, "Flappy fruit");
 
 #undef SNIFFLE_COMING_SOON

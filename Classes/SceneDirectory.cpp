@@ -1,6 +1,7 @@
 #include "Classes/SceneDirectory.hpp"
 
 #include "Classes/Ambulance_View.hpp"
+#include "Classes/BasketFruit.hpp"
 #include "Classes/Design.hpp"
 #include "Classes/Eating_View.hpp"
 #include "Classes/FruitCollect.hpp"

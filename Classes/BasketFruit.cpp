@@ -1,0 +1,253 @@
+#include "Classes/BasketFruit.hpp"
+
+#include "Classes/Globals.hpp"
+#include "Classes/ZibActions.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/base/Random.hpp"
+#include "engine/platform/Log.hpp"
+
+using namespace eng;
+
+namespace {
+
+LevelRules rules() {
+    LevelRules r{"BasketFruit", "HelpScreen_BasketFruit.png",     100,
+                 nullptr,       "ops level failed try again.mp3", true,
+                 false,         &Basket_Level_Timer_Value};
+    r.volumesInNext = true;
+    return r;
+}
+
+const Vec2 kParked{654654, 456464};
+
+}  // namespace
+
+Ptr<Scene> BasketFruit::scene() {
+    return sceneWith<BasketFruit>();
+}
+
+bool BasketFruit::init() {
+    beginLevel(rules());
+    setAccelerometerEnabled(true);  // the character can be steered while the help picture shows
+    addHelpPicture();
+    const Vec2 centre{winSize.width / 2, winSize.height / 2};
+    auto add = [this](const char* file, Vec2 at, int z) {
+        Ptr<Sprite> s = Sprite::create(file);
+        s->setPosition(at);
+        s->setScale(sx, sy);
+        addChild(s, z);
+        return s.get();
+    };
+    add("Bg_2.png", centre, 0);
+    Sprite* sun = add("Sun.png", {600 * sx, 825 * sy}, 0);
+    sun->setScale((sx + sy) / 2);
+    sun->runAction(ZibRepeatForever::applyRepeatForever(ZibRotateBy::applyRotate(6, 360)));
+    Ptr<SpriteBatchNode> batch = SpriteBatchNode::create("Cloud.png", 50);
+    clouds = batch.get();
+    addChild(batch);
+    Ptr<ParticleSystem> sparkles = ParticleSystem::create("all_puzzles_fullscreen.plist");
+    sparkles->setPosition(centre);
+    sparkles->setScale(sx, sy);
+    addChild(sparkles);
+    add("Bg_1.png", centre, 0);
+    character = add("Basket_character.png", {winSize.width / 2, 165 * sy}, 5);
+    character->setScale(0.8f * sx, 0.8f * sy);
+    leftZone = add("Icon-Small.png", {45645644, 45646}, 5);
+    rightZone = add("Icon-Small.png", {4564564, 45646}, 5);
+    for (Sprite* zone : {leftZone, rightZone}) {
+        zone->setScale(sx, 0.5f * sy);
+        zone->setVisible(false);
+    }
+    buildHud({winSize.width / 2 + 215 * sx, winSize.height / 2 + 380 * sy},
+             {winSize.width / 2 - 125 * sx, winSize.height / 2 + 380 * sy}, {-250 * sx, 280 * sy});
+    Create_Level_Complete();
+    finishLevel();  // the volume rule waits for Next
+    return true;
+}
+
+void BasketFruit::touchesBegan(const TouchList& touches) {
+    if (touches.empty()) {
+        return;
+    }
+    touchPoint = touches.front()->locationIn(*this);
+    if (levelState == kHelpShowing) {
+        startLevel();
+    }
+}
+
+void BasketFruit::touchesMoved(const TouchList& touches) {
+    if (!touches.empty()) {
+        touchPoint = touches.front()->locationIn(*this);
+    }
+}
+
+void BasketFruit::touchesEnded(const TouchList& touches) {
+    if (touches.empty()) {
+        return;
+    }
+    touchPoint = touches.front()->locationIn(*this);
+    logDebug("X==%f ,%f", static_cast<double>(touchPoint.x), static_cast<double>(touchPoint.y));
+}
+
+void BasketFruit::startLevel() {
+    audio().playEffect("hey lets catch the fruit.mp3", false);
+    helpPicture->setPosition(45564, 54564);
+    helpPicture->setVisible(false);
+    schedule(&BasketFruit::Generate_Cloud, 3);
+    schedule(&MiniGameLevel::Timer_Update, 1);
+    schedule(&BasketFruit::InterSect_Update, 0.0001f);
+    schedule(&BasketFruit::Generate_Fruit, 1.5f);
+    Generate_Cloud();
+    Generate_Fruit();
+    levelState = kPlaying;
+}
+
+void BasketFruit::didAccelerate(const Acceleration& reading) {
+    const Vec2 c = character->position();
+    character->runAction(ZibMoveTo::applyMove(0.4f, static_cast<float>(c.x + 50 * sx * reading.x), c.y));
+    if (character->position().x > winSize.width) {
+        character->setPosition(0, character->position().y);  // round the screen's edge
+    } else if (character->position().x < 0) {
+        character->setPosition(winSize.width, character->position().y);
+    }
+}
+
+void BasketFruit::Generate_Fruit(float) {
+    const unsigned k = randomU32() % 7;
+    const char* file = nullptr;
+    int* counter = nullptr;
+    switch (k) {
+        case 0:
+            file = "Basket_Fruit2.png";
+            counter = &leftCounter;
+            break;
+        case 1:
+            file = "Basket_Fruit1.png";
+            counter = &rightCounter;
+            break;
+        case 2:
+            file = "Basket_Fruit3.png";
+            break;
+        case 3:
+            file = "Basket_Fruit4.png";
+            break;
+        case 4:
+            file = "Basket_Fruit5.png";
+            break;
+        case 5:
+            file = "Basket_Bomb.png";
+            counter = &bombCounter;
+            break;
+        default:
+            if (randomU32() % 5 == 3) {
+                file = "Basket_titmer.png";
+                counter = &clockCounter;
+            } else {
+                file = "Basket_Fruit2.png";
+                counter = &leftCounter;
+            }
+            break;
+    }
+    Ptr<Sprite> item = Sprite::create(file);
+    item->setPosition(sx * static_cast<float>(randomU32() % 501 + 150), 1200 * sy);
+    if (k == 5) {
+        item->setScale((sx + sy) / 2);
+    } else {
+        item->setScale(sx, sy);
+    }
+    addChild(item, 6, counter ? (*counter)++ : Node::kNoTag);  // decorations have no tag
+    item->runAction(ZibMoveTo::applyMove(10, item->position().x, -200 * sy));
+    item->runAction(ZibRepeatForever::applyRepeatForever(ZibRotateBy::applyRotate(4, 360)));
+}
+
+void BasketFruit::Generate_Cloud(float) {
+    Ptr<Sprite> cloud = Sprite::createWithTexture(Ptr<Texture2D>(clouds->texture()));
+    const float y = sy * static_cast<float>(randomU32() % 301 + 700);
+    cloud->setPosition(1300 * sx, y);
+    cloud->setScale(sx, sy);
+    clouds->addChild(cloud);
+    cloud->runAction(ZibMoveTo::applyMove(15, -600 * sx, y));
+}
+
+Sprite* BasketFruit::caught(int base, int counter, const Sprite* zone) const {
+    const Rect box = zone->boundingBox();
+    for (int tag = base; tag < counter; ++tag) {
+        auto* item = dynamic_cast<Sprite*>(getChildByTag(tag));
+        if (item && item->boundingBox().intersects(box)) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+Sprite* BasketFruit::caughtByEither(int base, int counter, const Sprite** zone) const {
+    for (int tag = base; tag < counter; ++tag) {
+        auto* item = dynamic_cast<Sprite*>(getChildByTag(tag));
+        if (!item) {
+            continue;
+        }
+        for (const Sprite* z : {leftZone, rightZone}) {
+            if (item->boundingBox().intersects(z->boundingBox())) {
+                *zone = z;
+                return item;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void BasketFruit::catchFruit(Sprite* fruit, const char* const voices[6]) {
+    audio().playEffect(voices[randomU32() % 6], false);
+    audio().playEffect("basket catch.mp3", false);
+    fruit->setVisible(false);
+    fruit->setPosition(kParked);
+    addProgress();
+}
+
+void BasketFruit::InterSect_Update(float) {
+    const Vec2 c = character->position();
+    leftZone->setPosition(c.x - 60 * sx, c.y + 40 * sy);
+    rightZone->setPosition(c.x + 50 * sx, c.y + 40 * sy);
+    static const char* const kLeftVoices[6] = {"keep moving.mp3", "move faster.mp3",  "amazing.mp3",
+                                               "awesome.mp3",     "correct move.mp3", "superb.mp3"};
+    static const char* const kRightVoices[6] = {"thats better.mp3", "be careful.mp3",   "amazing.mp3",
+                                                "awesome.mp3",      "correct move.mp3", "superb.mp3"};
+    if (Sprite* fruit = caught(kLeftFruitTag, leftCounter, leftZone)) {
+        catchFruit(fruit, kLeftVoices);
+    }
+    if (popup->isVisible()) {
+        return;  // that catch completed the level
+    }
+    if (Sprite* fruit = caught(kRightFruitTag, rightCounter, rightZone)) {
+        catchFruit(fruit, kRightVoices);
+    }
+    if (popup->isVisible()) {
+        return;
+    }
+    const Sprite* zone = nullptr;
+    if (Sprite* bomb = caughtByEither(kBombTag, bombCounter, &zone)) {
+        audio().playEffect("you lose the point.mp3", false);
+        bomb->setVisible(false);
+        bomb->setPosition(kParked);
+        remainingSeconds -= 10;
+        showTimeChange("-10", {255, 0, 0}, zone->position());
+    }
+    if (Sprite* clock = caughtByEither(kClockTag, clockCounter, &zone)) {
+        audio().playEffect("clock take.mp3", false);
+        clock->setVisible(false);
+        clock->setPosition(kParked);
+        remainingSeconds += 10;
+        showTimeChange("+10", {0, 255, 0}, zone->position());
+    }
+}
+
+void BasketFruit::showTimeChange(const char* text, Color3B colour, Vec2 at) {
+    Ptr<Label> label = Label::create(text, "Arial", 50);
+    label->setColor(colour);
+    label->setPosition(at);
+    label->setScale(sx);
+    label->setScaleY(sy);
+    addChild(label, 50);
+    label->runAction(ZibSequence::applySequence({ZibScaleTo::applyScale(0.3f, (sx + sy) / 2 * 2.5f),
+                                                 ZibMoveTo::applyMove(0, 564564540, 654564540), nullptr}));
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Classes/MiniGameLevel.hpp"
+#include "engine/input/InputDelegates.hpp"
+#include "engine/render/Sprite.hpp"
+
+/// Basket fruit: a character with a basket in each hand, steered by tilting, catches falling fruit
+/// (each basket its own kind), bombs (−10 s) and clocks (+10 s); three more kinds only decorate the sky.
+class BasketFruit : public MiniGameLevel {
+public:
+    static constexpr int kLeftFruitTag = 10000, kRightFruitTag = 20000, kBombTag = 30000, kClockTag = 40000;
+
+    static eng::Ptr<eng::Scene> scene();
+    bool init();
+
+    void Generate_Fruit(float = 0);
+    void Generate_Cloud(float = 0);
+    /// Once a frame while playing: the baskets follow the character and catch.
+    void InterSect_Update(float);
+    void didAccelerate(const eng::Acceleration& reading) override;
+    void touchesBegan(const eng::TouchList& touches) override;
+    void touchesMoved(const eng::TouchList& touches) override;
+    void touchesEnded(const eng::TouchList& touches) override;
+
+    eng::Sprite* character = nullptr;
+    eng::Sprite* leftZone = nullptr;
+    eng::Sprite* rightZone = nullptr;
+    eng::SpriteBatchNode* clouds = nullptr;
+    int leftCounter = kLeftFruitTag, rightCounter = kRightFruitTag, bombCounter = kBombTag,
+        clockCounter = kClockTag;
+    eng::Vec2 touchPoint;
+
+protected:
+    eng::Ptr<eng::Scene> sameGame() const override { return scene(); }
+
+private:
+    void startLevel();
+    /// The first item of a series (base … counter) meeting `zone`, or null.
+    eng::Sprite* caught(int base, int counter, const eng::Sprite* zone) const;
+    /// The first item of a series meeting either zone (the left one asked first), and which zone.
+    eng::Sprite* caughtByEither(int base, int counter, const eng::Sprite** zone) const;
+    void catchFruit(eng::Sprite* fruit, const char* const voices[6]);
+    void showTimeChange(const char* text, eng::Color3B colour, eng::Vec2 at);
+};
