@@ -65,30 +65,6 @@ bool BasketFruit::init() {
     return true;
 }
 
-void BasketFruit::touchesBegan(const TouchList& touches) {
-    if (touches.empty()) {
-        return;
-    }
-    touchPoint = touches.front()->locationIn(*this);
-    if (levelState == kHelpShowing) {
-        startLevel();
-    }
-}
-
-void BasketFruit::touchesMoved(const TouchList& touches) {
-    if (!touches.empty()) {
-        touchPoint = touches.front()->locationIn(*this);
-    }
-}
-
-void BasketFruit::touchesEnded(const TouchList& touches) {
-    if (touches.empty()) {
-        return;
-    }
-    touchPoint = touches.front()->locationIn(*this);
-    logDebug("X==%f ,%f", static_cast<double>(touchPoint.x), static_cast<double>(touchPoint.y));
-}
-
 void BasketFruit::startLevel() {
     audio().playEffect("hey lets catch the fruit.mp3", false);
     helpPicture->setPosition(45564, 54564);
@@ -239,15 +215,4 @@ void BasketFruit::InterSect_Update(float) {
         remainingSeconds += 10;
         showTimeChange("+10", {0, 255, 0}, zone->position());
     }
-}
-
-void BasketFruit::showTimeChange(const char* text, Color3B colour, Vec2 at) {
-    Ptr<Label> label = Label::create(text, "Arial", 50);
-    label->setColor(colour);
-    label->setPosition(at);
-    label->setScale(sx);
-    label->setScaleY(sy);
-    addChild(label, 50);
-    label->runAction(ZibSequence::applySequence({ZibScaleTo::applyScale(0.3f, (sx + sy) / 2 * 2.5f),
-                                                 ZibMoveTo::applyMove(0, 564564540, 654564540), nullptr}));
 }

@@ -18,9 +18,6 @@ public:
     /// Once a frame while playing: the baskets follow the character and catch.
     void InterSect_Update(float);
     void didAccelerate(const eng::Acceleration& reading) override;
-    void touchesBegan(const eng::TouchList& touches) override;
-    void touchesMoved(const eng::TouchList& touches) override;
-    void touchesEnded(const eng::TouchList& touches) override;
 
     eng::Sprite* character = nullptr;
     eng::Sprite* leftZone = nullptr;
@@ -28,17 +25,15 @@ public:
     eng::SpriteBatchNode* clouds = nullptr;
     int leftCounter = kLeftFruitTag, rightCounter = kRightFruitTag, bombCounter = kBombTag,
         clockCounter = kClockTag;
-    eng::Vec2 touchPoint;
 
 protected:
     eng::Ptr<eng::Scene> sameGame() const override { return scene(); }
+    void startLevel() override;
 
 private:
-    void startLevel();
     /// The first item of a series (base … counter) meeting `zone`, or null.
     eng::Sprite* caught(int base, int counter, const eng::Sprite* zone) const;
     /// The first item of a series meeting either zone (the left one asked first), and which zone.
     eng::Sprite* caughtByEither(int base, int counter, const eng::Sprite** zone) const;
     void catchFruit(eng::Sprite* fruit, const char* const voices[6]);
-    void showTimeChange(const char* text, eng::Color3B colour, eng::Vec2 at);
 };

@@ -160,30 +160,6 @@ void FruitCollect::createLeaf(bool right) {
 
 // --- the level -----------------------------------------------------------------------------------
 
-void FruitCollect::touchesBegan(const TouchList& touches) {
-    if (touches.empty()) {
-        return;
-    }
-    touchPoint = touches.front()->locationIn(*this);
-    if (levelState == kHelpShowing) {
-        startLevel();
-    }
-}
-
-void FruitCollect::touchesMoved(const TouchList& touches) {
-    if (!touches.empty()) {
-        touchPoint = touches.front()->locationIn(*this);
-    }
-}
-
-void FruitCollect::touchesEnded(const TouchList& touches) {
-    if (touches.empty()) {
-        return;
-    }
-    touchPoint = touches.front()->locationIn(*this);
-    logDebug("X==%f ,%f", static_cast<double>(touchPoint.x), static_cast<double>(touchPoint.y));
-}
-
 void FruitCollect::startLevel() {
     audio().playEffect("plant grow.mp3", true);
     audio().playEffect("you need to collect maximum fruit.mp3", false);
@@ -279,13 +255,13 @@ void FruitCollect::updateeee(float) {
         audio().playEffect("you have to watch the bomb.mp3", false);
         park(bomb);
         remainingSeconds -= 10;
-        showTimeChange("-10", {255, 0, 0});
+        showTimeChange("-10", {255, 0, 0}, seat->position());
     }
     if (Sprite* clock = caught(kClockTag, clockCounter)) {
         audio().playEffect("clock take.mp3", false);
         park(clock);
         remainingSeconds += 10;
-        showTimeChange("+10", {0, 255, 0});
+        showTimeChange("+10", {0, 255, 0}, seat->position());
     }
     if (Sprite* drop = caught(kDropTag, dropCounter)) {
         if (firstDrop == 0) {
@@ -321,17 +297,6 @@ Sprite* FruitCollect::caught(int base, int counter) const {
 void FruitCollect::park(Sprite* item) {
     item->setVisible(false);
     item->setPosition(kParked);
-}
-
-void FruitCollect::showTimeChange(const char* text, Color3B colour) {
-    Ptr<Label> label = Label::create(text, "Arial", 50);
-    label->setColor(colour);
-    label->setPosition(seat->position());
-    label->setScale(sx);
-    label->setScaleY(sy);
-    addChild(label, 50);
-    label->runAction(ZibSequence::applySequence({ZibScaleTo::applyScale(0.3f, (sx + sy) / 2 * 2.5f),
-                                                 ZibMoveTo::applyMove(0, 564564540, 654564540), nullptr}));
 }
 
 void FruitCollect::resetOnStop() {

@@ -22,9 +22,6 @@ public:
     /// Once a frame while playing: the climb, the camera, the stem, the collisions.
     void updateeee(float);
     void didAccelerate(const eng::Acceleration& reading) override;
-    void touchesBegan(const eng::TouchList& touches) override;
-    void touchesMoved(const eng::TouchList& touches) override;
-    void touchesEnded(const eng::TouchList& touches) override;
 
     eng::Sprite* seat = nullptr;
     eng::Sprite* character = nullptr;
@@ -38,21 +35,19 @@ public:
     float nextLeafHeight = 1024;
     int fruitCounter = kFruitTag, bombCounter = kBombTag, clockCounter = kClockTag, dropCounter = kDropTag;
     int firstDrop = 0;
-    eng::Vec2 touchPoint;
 
 protected:
     eng::Ptr<eng::Scene> sameGame() const override { return scene(); }
     void resetOnStop() override;
+    void startLevel() override;
 
 private:
     void createLeaf(bool right);
-    void startLevel();
     void addStemDot();
     /// Removes the batch's oldest child of `tag` once it has fallen below the window.
     static void prune(eng::SpriteBatchNode* batch, int tag);
     /// The first item of a series (base … counter) that meets the catch zone, or null.
     eng::Sprite* caught(int base, int counter) const;
     void park(eng::Sprite* item);
-    void showTimeChange(const char* text, eng::Color3B colour);
     bool following_ = false;
 };

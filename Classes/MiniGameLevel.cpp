@@ -222,6 +222,41 @@ void MiniGameLevel::Open_Level_Failed() {
     popupNext->parent()->setPosition(89686, 5656456);  // out of reach
 }
 
+void MiniGameLevel::touchesBegan(const TouchList& touches) {
+    if (touches.empty()) {
+        return;
+    }
+    touchPoint = touches.front()->locationIn(*this);
+    if (levelState == kHelpShowing) {
+        startLevel();
+    }
+}
+
+void MiniGameLevel::touchesMoved(const TouchList& touches) {
+    if (!touches.empty()) {
+        touchPoint = touches.front()->locationIn(*this);
+    }
+}
+
+void MiniGameLevel::touchesEnded(const TouchList& touches) {
+    if (touches.empty()) {
+        return;
+    }
+    touchPoint = touches.front()->locationIn(*this);
+    logDebug("X==%f ,%f", static_cast<double>(touchPoint.x), static_cast<double>(touchPoint.y));
+}
+
+void MiniGameLevel::showTimeChange(const char* text, Color3B colour, Vec2 at) {
+    Ptr<Label> label = Label::create(text, "Arial", 50);
+    label->setColor(colour);
+    label->setPosition(at);
+    label->setScale(sx);
+    label->setScaleY(sy);
+    addChild(label, 50);
+    label->runAction(ZibSequence::applySequence({ZibScaleTo::applyScale(0.3f, (sx + sy) / 2 * 2.5f),
+                                                 ZibMoveTo::applyMove(0, 564564540, 654564540), nullptr}));
+}
+
 void MiniGameLevel::StarSound() {
     audio().playEffect("star rating.mp3", false);
 }

@@ -52,11 +52,17 @@ public:
     void ChangeLabelSelector(eng::Node* node, const eng::Value& data);
     void keyBackClicked() override;
     void onExit() override;
+    /// Touches are kept (in the layer's space) and move nothing; the first one while the help
+    /// picture shows starts the level; the end of each is logged.
+    void touchesBegan(const eng::TouchList& touches) override;
+    void touchesMoved(const eng::TouchList& touches) override;
+    void touchesEnded(const eng::TouchList& touches) override;
 
     /// The step Next leaves after `step`: 0.01 less at 0.08 and below, else 0.02 less (in double).
     static float nextStep(float step);
 
     int remainingSeconds = kLevelSeconds;
+    eng::Vec2 touchPoint;
     int levelState = kHelpShowing;
     float sx = 0, sy = 0;
     eng::Size winSize;
@@ -91,6 +97,10 @@ protected:
     virtual eng::Ptr<eng::Scene> sameGame() const = 0;
     /// What the game puts back when its level stops (the fruit collect's camera).
     virtual void resetOnStop() {}
+    /// The game's own steps when the first touch starts the level (then the state is playing).
+    virtual void startLevel() = 0;
+    /// "-10" or "+10" grows at `at` for 0.3 s, then leaves.
+    void showTimeChange(const char* text, eng::Color3B colour, eng::Vec2 at);
 
 private:
     /// The common first steps of completion and failure.

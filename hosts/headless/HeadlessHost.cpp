@@ -276,7 +276,19 @@ std::string sampleAndAmbulance() {
            "wait 1\n"
            "tilt -0.4\n"
            "wait 2\n"
-           "screenshot @/28-fruit-collect.png\n";
+           "screenshot @/28-fruit-collect.png\n"
+           "# and basket fruit: the character steered under the falling fruit\n"
+           "back\n"
+           "wait 5\n"
+           "tap 646 879\n"
+           "wait 2\n"
+           "tapnode minigame_3.png\n"
+           "wait 3\n"
+           "tap 384 512\n"
+           "wait 3\n"
+           "tilt 0.3\n"
+           "wait 2\n"
+           "screenshot @/29-basket-fruit.png\n";
 }
 
 void replaceAll(std::string& text, const std::string& what, const std::string& with) {

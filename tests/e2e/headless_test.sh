@@ -58,6 +58,7 @@ grep -q '"ev":"scene","class":"Design"' "$folder/trace.jsonl" || fail "the demo 
 [[ -f "$folder/26-drawing.png" ]] || fail "the demo did not photograph the drawing"
 grep -q '"ev":"scene","class":"FruitCollect"' "$folder/trace.jsonl" || fail "the demo did not open fruit collect"
 grep -q '"file":"you need to collect maximum fruit.mp3"' "$folder/trace.jsonl" || fail "the demo's fruit collect did not start"
+grep -q '"file":"hey lets catch the fruit.mp3"' "$folder/trace.jsonl" || fail "the demo's basket fruit did not start"
 
 # Starting at a scene, tapping a node by its picture, and a node that is not there (exit 3).
 printf 'wait 1.5\ntapnode mobile_button.png\nwait 1.2\ntapnode no_9.png\ntapnode nothing.png\n' > "$work/tray.txt"
