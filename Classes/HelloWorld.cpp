@@ -3,6 +3,7 @@
 #include "Classes/ArtCanvas.hpp"
 #include "Classes/BasketFruit.hpp"
 #include "Classes/Eating_View.hpp"
+#include "Classes/FlappyFruit.hpp"
 #include "Classes/FruitCollect.hpp"
 #include "Classes/Globals.hpp"
 #include "Classes/GoogleAnalytics.hpp"

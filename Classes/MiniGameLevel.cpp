@@ -80,11 +80,15 @@ void MiniGameLevel::buildHud(Vec2 timerAt, Vec2 progressAt, Vec2 home) {
     progressFill = fill.get();
     progress->addChild(fill, 3);
 
+    addHomeButton(home);
+}
+
+void MiniGameLevel::addHomeButton(Vec2 at) {
     Ptr<MenuItemImage> item =
         MenuItemImage::create("setting_home.png", "setting_home.png", this, &MiniGameLevel::home);
     item->setScale((sx + sy) / 2);
     item->setTag(1001);
-    item->setPosition(home);
+    item->setPosition(at);
     homeButton = item.get();
     addChild(Menu::create({item}), 1000);  // the menu sits at the window's centre
 }

@@ -88,6 +88,8 @@ protected:
     /// The timer and progress panels at these window points, the home button at `home` in its
     /// menu (which sits at the window's centre).
     void buildHud(eng::Vec2 timerAt, eng::Vec2 progressAt, eng::Vec2 home);
+    /// The home button alone (the flappy game has no timer or progress), at `at` in its menu.
+    void addHomeButton(eng::Vec2 at);
     void Create_Level_Complete();
     /// The volume rule of the timed games: music 0.5 and effects 1.0 with the sound on, else 0.
     static void applyVolumes();

@@ -27,6 +27,5 @@ private:
     }
 
 SNIFFLE_COMING_SOON(GameEngineLayer, "Shoot the fruit");
-SNIFFLE_COMING_SOON(FlappyFruit, "Flappy fruit");
 
 #undef SNIFFLE_COMING_SOON

@@ -4,6 +4,7 @@
 #include "Classes/BasketFruit.hpp"
 #include "Classes/Design.hpp"
 #include "Classes/Eating_View.hpp"
+#include "Classes/FlappyFruit.hpp"
 #include "Classes/FruitCollect.hpp"
 #include "Classes/HelloWorld.hpp"
 #include "Classes/PlaceholderScenes.hpp"

@@ -28,7 +28,6 @@ TEST_F(ComingSoonTest, EveryUnbuiltSceneSaysSoAndBackTheJavaSidesMessageAndHomeL
         const char* title;
     } scenes[] = {
         {"GameEngineLayer", GameEngineLayer::scene, "Shoot the fruit"},
-        {"FlappyFruit", FlappyFruit::scene, "Flappy fruit"},
     };
     const eng::Vec2 homeButton = ArtCanvas::point(134, 912);
     const struct {
