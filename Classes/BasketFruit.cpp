@@ -31,29 +31,12 @@ bool BasketFruit::init() {
     setAccelerometerEnabled(true);  // the character can be steered while the help picture shows
     addHelpPicture();
     const Vec2 centre{winSize.width / 2, winSize.height / 2};
-    auto add = [this](const char* file, Vec2 at, int z) {
-        Ptr<Sprite> s = Sprite::create(file);
-        s->setPosition(at);
-        s->setScale(sx, sy);
-        addChild(s, z);
-        return s.get();
-    };
-    add("Bg_2.png", centre, 0);
-    Sprite* sun = add("Sun.png", {600 * sx, 825 * sy}, 0);
-    sun->setScale((sx + sy) / 2);
-    sun->runAction(ZibRepeatForever::applyRepeatForever(ZibRotateBy::applyRotate(6, 360)));
-    Ptr<SpriteBatchNode> batch = SpriteBatchNode::create("Cloud.png", 50);
-    clouds = batch.get();
-    addChild(batch);
-    Ptr<ParticleSystem> sparkles = ParticleSystem::create("all_puzzles_fullscreen.plist");
-    sparkles->setPosition(centre);
-    sparkles->setScale(sx, sy);
-    addChild(sparkles);
-    add("Bg_1.png", centre, 0);
-    character = add("Basket_character.png", {winSize.width / 2, 165 * sy}, 5);
+    addOpenSky();
+    addSprite("Bg_1.png", centre, 0);
+    character = addSprite("Basket_character.png", {winSize.width / 2, 165 * sy}, 5);
     character->setScale(0.8f * sx, 0.8f * sy);
-    leftZone = add("Icon-Small.png", {45645644, 45646}, 5);
-    rightZone = add("Icon-Small.png", {4564564, 45646}, 5);
+    leftZone = addSprite("Icon-Small.png", {45645644, 45646}, 5);
+    rightZone = addSprite("Icon-Small.png", {4564564, 45646}, 5);
     for (Sprite* zone : {leftZone, rightZone}) {
         zone->setScale(sx, 0.5f * sy);
         zone->setVisible(false);
@@ -69,7 +52,7 @@ void BasketFruit::startLevel() {
     audio().playEffect("hey lets catch the fruit.mp3", false);
     helpPicture->setPosition(45564, 54564);
     helpPicture->setVisible(false);
-    schedule(&BasketFruit::Generate_Cloud, 3);
+    schedule(&MiniGameLevel::Generate_Cloud, 3);
     schedule(&MiniGameLevel::Timer_Update, 1);
     schedule(&BasketFruit::InterSect_Update, 0.0001f);
     schedule(&BasketFruit::Generate_Fruit, 1.5f);
@@ -134,15 +117,6 @@ void BasketFruit::Generate_Fruit(float) {
     addChild(item, 6, counter ? (*counter)++ : Node::kNoTag);  // decorations have no tag
     item->runAction(ZibMoveTo::applyMove(10, item->position().x, -200 * sy));
     item->runAction(ZibRepeatForever::applyRepeatForever(ZibRotateBy::applyRotate(4, 360)));
-}
-
-void BasketFruit::Generate_Cloud(float) {
-    Ptr<Sprite> cloud = Sprite::createWithTexture(Ptr<Texture2D>(clouds->texture()));
-    const float y = sy * static_cast<float>(randomU32() % 301 + 700);
-    cloud->setPosition(1300 * sx, y);
-    cloud->setScale(sx, sy);
-    clouds->addChild(cloud);
-    cloud->runAction(ZibMoveTo::applyMove(15, -600 * sx, y));
 }
 
 Sprite* BasketFruit::caught(int base, int counter, const Sprite* zone) const {

@@ -14,7 +14,6 @@ public:
     bool init();
 
     void Generate_Fruit(float = 0);
-    void Generate_Cloud(float = 0);
     /// Once a frame while playing: the baskets follow the character and catch.
     void InterSect_Update(float);
     void didAccelerate(const eng::Acceleration& reading) override;
@@ -22,7 +21,6 @@ public:
     eng::Sprite* character = nullptr;
     eng::Sprite* leftZone = nullptr;
     eng::Sprite* rightZone = nullptr;
-    eng::SpriteBatchNode* clouds = nullptr;
     int leftCounter = kLeftFruitTag, rightCounter = kRightFruitTag, bombCounter = kBombTag,
         clockCounter = kClockTag;
 

@@ -10,6 +10,7 @@
 #include "Classes/ZibNavigation.hpp"
 #include "Classes/demoClass.hpp"
 #include "engine/audio/AudioEngine.hpp"
+#include "engine/base/Random.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/TextureCache.hpp"
@@ -259,6 +260,44 @@ void MiniGameLevel::showTimeChange(const char* text, Color3B colour, Vec2 at) {
     addChild(label, 50);
     label->runAction(ZibSequence::applySequence({ZibScaleTo::applyScale(0.3f, (sx + sy) / 2 * 2.5f),
                                                  ZibMoveTo::applyMove(0, 564564540, 654564540), nullptr}));
+}
+
+Sprite* MiniGameLevel::addSprite(const char* file, Vec2 at, int z) {
+    Ptr<Sprite> s = Sprite::create(file);
+    s->setPosition(at);
+    s->setScale(sx, sy);
+    addChild(s, z);
+    return s.get();
+}
+
+Sprite* MiniGameLevel::addOpenSky() {
+    const Vec2 centre{winSize.width / 2, winSize.height / 2};
+    Ptr<Sprite> sky = Sprite::create("Bg_2.png");
+    sky->setPosition(centre);
+    sky->setScale(sx, sy);
+    addChild(sky);
+    Ptr<Sprite> sun = Sprite::create("Sun.png");
+    sun->setPosition(600 * sx, 825 * sy);
+    sun->setScale((sx + sy) / 2);
+    sun->runAction(ZibRepeatForever::applyRepeatForever(ZibRotateBy::applyRotate(6, 360)));
+    addChild(sun);
+    Ptr<SpriteBatchNode> batch = SpriteBatchNode::create("Cloud.png", 50);
+    clouds = batch.get();
+    addChild(batch);
+    Ptr<ParticleSystem> sparkles = ParticleSystem::create("all_puzzles_fullscreen.plist");
+    sparkles->setPosition(centre);
+    sparkles->setScale(sx, sy);
+    addChild(sparkles);
+    return sky.get();
+}
+
+void MiniGameLevel::Generate_Cloud(float) {
+    Ptr<Sprite> cloud = Sprite::createWithTexture(Ptr<Texture2D>(clouds->texture()));
+    const float y = sy * static_cast<float>(randomU32() % 301 + 700);
+    cloud->setPosition(1300 * sx, y);
+    cloud->setScale(sx, sy);
+    clouds->addChild(cloud);
+    cloud->runAction(ZibMoveTo::applyMove(15, -600 * sx, y));
 }
 
 void MiniGameLevel::StarSound() {

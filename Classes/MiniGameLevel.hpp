@@ -79,6 +79,10 @@ public:
     eng::Sprite* stars[3] = {};  ///< middle, left, right
     eng::Label* popupLabel = nullptr;
     eng::ParticleSystem* fireworks = nullptr;
+    eng::SpriteBatchNode* clouds = nullptr;  ///< the open sky's clouds (basket fruit, shoot the fruit)
+
+    /// One cloud enters from the right and crosses the sky in 15 s.
+    void Generate_Cloud(float = 0);
 
 protected:
     /// The shell's start: the analytics hit, the Back key and touches, the window's factors.
@@ -101,6 +105,11 @@ protected:
     virtual void resetOnStop() {}
     /// The game's own steps when the first touch starts the level (then the state is playing).
     virtual void startLevel() = 0;
+    /// A sprite of the picture at the window point `at`, scaled (sx, sy), at z-order `z`.
+    eng::Sprite* addSprite(const char* file, eng::Vec2 at, int z = 0);
+    /// The open sky of basket fruit and shoot the fruit: "Bg_2.png", the turning sun, the cloud
+    /// batch and the sparkles. Returns the sky.
+    eng::Sprite* addOpenSky();
     /// "-10" or "+10" grows at `at` for 0.3 s, then leaves.
     void showTimeChange(const char* text, eng::Color3B colour, eng::Vec2 at);
 
