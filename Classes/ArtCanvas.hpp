@@ -21,6 +21,8 @@ struct ArtCanvas {
     static float mean() { return (sx() + sy()) / 2; }
     /// A canvas point in window points.
     static eng::Vec2 point(float x, float y) { return {sx() * x, sy() * y}; }
+    /// Far outside the window, where scenes park what they no longer show (neither seen nor hit).
+    static eng::Vec2 offWindow() { return point(200000, 200000); }
     /// A sprite of the image at the window point `position`, scaled (sx, sy), added to `parent` at
     /// z-order `z` (the last of that z-order).
     static eng::Sprite* addSprite(eng::Node* parent, const std::string& file, eng::Vec2 position, int z = 0);

@@ -18,8 +18,6 @@ LevelRules rules() {
     return r;
 }
 
-const Vec2 kParked{654654, 456464};
-
 }  // namespace
 
 Ptr<Scene> BasketFruit::scene() {
@@ -119,17 +117,6 @@ void BasketFruit::Generate_Fruit(float) {
     item->runAction(ZibRepeatForever::applyRepeatForever(ZibRotateBy::applyRotate(4, 360)));
 }
 
-Sprite* BasketFruit::caught(int base, int counter, const Sprite* zone) const {
-    const Rect box = zone->boundingBox();
-    for (int tag = base; tag < counter; ++tag) {
-        auto* item = dynamic_cast<Sprite*>(getChildByTag(tag));
-        if (item && item->boundingBox().intersects(box)) {
-            return item;
-        }
-    }
-    return nullptr;
-}
-
 Sprite* BasketFruit::caughtByEither(int base, int counter, const Sprite** zone) const {
     for (int tag = base; tag < counter; ++tag) {
         auto* item = dynamic_cast<Sprite*>(getChildByTag(tag));
@@ -149,8 +136,7 @@ Sprite* BasketFruit::caughtByEither(int base, int counter, const Sprite** zone) 
 void BasketFruit::catchFruit(Sprite* fruit, const char* const voices[6]) {
     audio().playEffect(voices[randomU32() % 6], false);
     audio().playEffect("basket catch.mp3", false);
-    fruit->setVisible(false);
-    fruit->setPosition(kParked);
+    park(fruit);
     addProgress();
 }
 
@@ -162,13 +148,13 @@ void BasketFruit::InterSect_Update(float) {
                                                "awesome.mp3",     "correct move.mp3", "superb.mp3"};
     static const char* const kRightVoices[6] = {"thats better.mp3", "be careful.mp3",   "amazing.mp3",
                                                 "awesome.mp3",      "correct move.mp3", "superb.mp3"};
-    if (Sprite* fruit = caught(kLeftFruitTag, leftCounter, leftZone)) {
+    if (Sprite* fruit = firstInSeries(kLeftFruitTag, leftCounter, leftZone->boundingBox())) {
         catchFruit(fruit, kLeftVoices);
     }
     if (popup->isVisible()) {
         return;  // that catch completed the level
     }
-    if (Sprite* fruit = caught(kRightFruitTag, rightCounter, rightZone)) {
+    if (Sprite* fruit = firstInSeries(kRightFruitTag, rightCounter, rightZone->boundingBox())) {
         catchFruit(fruit, kRightVoices);
     }
     if (popup->isVisible()) {
@@ -177,15 +163,13 @@ void BasketFruit::InterSect_Update(float) {
     const Sprite* zone = nullptr;
     if (Sprite* bomb = caughtByEither(kBombTag, bombCounter, &zone)) {
         audio().playEffect("you lose the point.mp3", false);
-        bomb->setVisible(false);
-        bomb->setPosition(kParked);
+        park(bomb);
         remainingSeconds -= 10;
         showTimeChange("-10", {255, 0, 0}, zone->position());
     }
     if (Sprite* clock = caughtByEither(kClockTag, clockCounter, &zone)) {
         audio().playEffect("clock take.mp3", false);
-        clock->setVisible(false);
-        clock->setPosition(kParked);
+        park(clock);
         remainingSeconds += 10;
         showTimeChange("+10", {0, 255, 0}, zone->position());
     }

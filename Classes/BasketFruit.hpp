@@ -29,8 +29,6 @@ protected:
     void startLevel() override;
 
 private:
-    /// The first item of a series (base … counter) meeting `zone`, or null.
-    eng::Sprite* caught(int base, int counter, const eng::Sprite* zone) const;
     /// The first item of a series meeting either zone (the left one asked first), and which zone.
     eng::Sprite* caughtByEither(int base, int counter, const eng::Sprite** zone) const;
     void catchFruit(eng::Sprite* fruit, const char* const voices[6]);

@@ -38,7 +38,7 @@ bool Eating_View::init() {
     scoopZone->setVisible(false);
     spoon = ArtCanvas::addSprite(this, "spoon_blank.png", ArtCanvas::point(210, 155), 7);
     spoon->setAnchorPoint({0.7f, 0.6f});
-    food = ArtCanvas::addSprite(this, "food_on_spoon.png", offWindow(), 8);
+    food = ArtCanvas::addSprite(this, "food_on_spoon.png", ArtCanvas::offWindow(), 8);
     spoonTip = ArtCanvas::addSprite(this, "Intersect.png", ArtCanvas::point(210, 155), 5);
     spoonTip->setAnchorPoint({0.7f, 0.6f});
     spoonTip->setVisible(false);
@@ -101,7 +101,7 @@ void Eating_View::startSpoonHint() {
 
 void Eating_View::putHintAway() {
     hintHand->stopAllActions();
-    hintHand->setPosition(offWindow());
+    hintHand->setPosition(ArtCanvas::offWindow());
 }
 
 void Eating_View::cartonHome() {
@@ -166,7 +166,7 @@ void Eating_View::dragSpoon() {
     spoonTip->setPosition(tip);
     if (spoonTip->boundingBox().intersects(scoopZone->boundingBox())) {
         // A scoop: the bowl's content sinks a little and narrows by a hundredth.
-        scoopZone->setPosition(offWindow());
+        scoopZone->setPosition(ArtCanvas::offWindow());
         foodOnSpoon = 1;
         food->setScale(mean);
         const Vec2 content = bowlContent->position();
@@ -219,9 +219,9 @@ void Eating_View::touchesEnded(const TouchList& touches) {
             step = kWaitForSpoon;
             spoon->stopAllActions();
             scoopZone->setPosition(ArtCanvas::point(151, 324));
-            food->setPosition(offWindow());
+            food->setPosition(ArtCanvas::offWindow());
             spoon->runAction(ZibMoveTo::applyMove(0.5f, sx * 188, sy * 160));
-            spoonTip->setPosition(offWindow());
+            spoonTip->setPosition(ArtCanvas::offWindow());
         }
         scheduleOnce(&Eating_View::happyExpression, 1.0f);
     }
@@ -244,12 +244,12 @@ void Eating_View::foodEatingComplete(float) {
     rig->normalExpression();
     scheduleOnce(&Eating_View::happyExpression, 1.0f);
     foodOnSpoon = 0;
-    food->setPosition(offWindow());
+    food->setPosition(ArtCanvas::offWindow());
     scoopZone->setPosition(ArtCanvas::point(151, 324));
     spoon->runAction(ZibMoveTo::applyMove(0.5f, sx * 239, sy * 298));
     spoon->setRotation(0);
     spoonTip->setRotation(0);
-    spoonTip->setPosition(offWindow());
+    spoonTip->setPosition(ArtCanvas::offWindow());
 }
 
 void Eating_View::happyExpression(float) {

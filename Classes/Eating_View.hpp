@@ -68,8 +68,6 @@ public:
     eng::Label* painCaption = nullptr;
 
 private:
-    /// Far outside the window, where parked objects wait.
-    static eng::Vec2 offWindow() { return ArtCanvas::point(200000, 200000); }
     void startCartonHint();
     void startSpoonHint();
     void putHintAway();

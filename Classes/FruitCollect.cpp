@@ -24,8 +24,6 @@ const LevelRules kRules{
     &Level_Timer_Value,
 };
 
-const Vec2 kParked{654654, 456464};
-
 }  // namespace
 
 Ptr<Scene> FruitCollect::scene() {
@@ -240,7 +238,7 @@ void FruitCollect::updateeee(float) {
     homeButton->setPosition(homeButton->position().x, seatY - 180 * sy);
     catchZone->setPosition(seat->position().x, seatY + 15 * sy);
 
-    if (Sprite* fruit = caught(kFruitTag, fruitCounter)) {
+    if (Sprite* fruit = firstInSeries(kFruitTag, fruitCounter, catchZone->boundingBox())) {
         const char* voices[] = {"keep moving.mp3", "you doing lovely.mp3", "amazing.mp3",
                                 "awesome.mp3",     "correct move.mp3",     "superb.mp3"};
         audio().playEffect(voices[randomU32() % 6], false);
@@ -251,19 +249,19 @@ void FruitCollect::updateeee(float) {
             return;  // the level is complete: nothing more this frame
         }
     }
-    if (Sprite* bomb = caught(kBombTag, bombCounter)) {
+    if (Sprite* bomb = firstInSeries(kBombTag, bombCounter, catchZone->boundingBox())) {
         audio().playEffect("you have to watch the bomb.mp3", false);
         park(bomb);
         remainingSeconds -= 10;
         showTimeChange("-10", {255, 0, 0}, seat->position());
     }
-    if (Sprite* clock = caught(kClockTag, clockCounter)) {
+    if (Sprite* clock = firstInSeries(kClockTag, clockCounter, catchZone->boundingBox())) {
         audio().playEffect("clock take.mp3", false);
         park(clock);
         remainingSeconds += 10;
         showTimeChange("+10", {0, 255, 0}, seat->position());
     }
-    if (Sprite* drop = caught(kDropTag, dropCounter)) {
+    if (Sprite* drop = firstInSeries(kDropTag, dropCounter, catchZone->boundingBox())) {
         if (firstDrop == 0) {
             firstDrop = 1;
             audio().stopAllEffects();
@@ -279,24 +277,8 @@ void FruitCollect::updateeee(float) {
         addChild(splash, 5);
         splash->runAction(ZibSequence::applySequence({ZibScaleTo::applyScale(0.6f, (sx + sy) / 2),
                                                       ZibMoveTo::applyMove(0, 645564540, 564564), nullptr}));
-        drop->setPosition(kParked);
+        drop->setPosition(654654, 456464);  // where the frame parks what is caught
     }
-}
-
-Sprite* FruitCollect::caught(int base, int counter) const {
-    const Rect zone = catchZone->boundingBox();
-    for (int tag = base; tag < counter; ++tag) {
-        auto* item = dynamic_cast<Sprite*>(getChildByTag(tag));
-        if (item && item->boundingBox().intersects(zone)) {
-            return item;
-        }
-    }
-    return nullptr;
-}
-
-void FruitCollect::park(Sprite* item) {
-    item->setVisible(false);
-    item->setPosition(kParked);
 }
 
 void FruitCollect::resetOnStop() {

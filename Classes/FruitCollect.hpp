@@ -46,8 +46,5 @@ private:
     void addStemDot();
     /// Removes the batch's oldest child of `tag` once it has fallen below the window.
     static void prune(eng::SpriteBatchNode* batch, int tag);
-    /// The first item of a series (base … counter) that meets the catch zone, or null.
-    eng::Sprite* caught(int base, int counter) const;
-    void park(eng::Sprite* item);
     bool following_ = false;
 };

@@ -16,14 +16,16 @@ using namespace eng;
 namespace {
 
 LevelRules rules() {
-    return {"GameEngineLayer",
-            "HelpScreen_ShootFruit.png",
-            100,
-            "hey you running sort of time.mp3",
-            "level failed.mp3",
-            false,
-            true,
-            &Shoot_Level_Timer_Value};
+    LevelRules r{"GameEngineLayer",
+                 "HelpScreen_ShootFruit.png",
+                 100,
+                 "hey you running sort of time.mp3",
+                 "level failed.mp3",
+                 false,
+                 true,
+                 &Shoot_Level_Timer_Value};
+    r.logsGameComplete = false;
+    return r;
 }
 
 }  // namespace
@@ -256,11 +258,9 @@ void GameEngineLayer::update(float dt) {
                 const char* voices[8] = {"clasic shot.mp3", "clasic shot.mp3", "amazing.mp3",
                                          "awesome.mp3",     "great shot.mp3",  "superb.mp3",
                                          "great shot.mp3",  "clasic shot.mp3"};
-                progressFill->setScaleX(progressFill->scaleX() + Shoot_Level_Timer_Value);
                 audio().playEffect(voices[randomU32() % 8], false);
-                if (progressFill->scaleX() >= 1) {
-                    progressFill->setScaleX(1);
-                    Open_Level_Complete();
+                addProgress();  // the step, and the completion when the bar is full
+                if (popup->isVisible()) {
                     return;
                 }
                 attachedFruit = tag;

@@ -170,7 +170,9 @@ void MiniGameLevel::addProgress() {
     progressFill->setScaleX(progressFill->scaleX() + *rules_.progressStep);
     if (progressFill->scaleX() >= 1) {
         progressFill->setScaleX(1);
-        logDebug("Game Complete");
+        if (rules_.logsGameComplete) {
+            logDebug("Game Complete");
+        }
         Open_Level_Complete();
     }
 }
@@ -262,6 +264,21 @@ void MiniGameLevel::showTimeChange(const char* text, Color3B colour, Vec2 at) {
                                                  ZibMoveTo::applyMove(0, 564564540, 654564540), nullptr}));
 }
 
+Sprite* MiniGameLevel::firstInSeries(int base, int counter, const Rect& box) const {
+    for (int tag = base; tag < counter; ++tag) {
+        auto* item = dynamic_cast<Sprite*>(getChildByTag(tag));
+        if (item && item->boundingBox().intersects(box)) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+void MiniGameLevel::park(Sprite* item) {
+    item->setVisible(false);
+    item->setPosition(654654, 456464);
+}
+
 Sprite* MiniGameLevel::addSprite(const char* file, Vec2 at, int z) {
     Ptr<Sprite> s = Sprite::create(file);
     s->setPosition(at);
@@ -324,8 +341,7 @@ void MiniGameLevel::home(MenuItem* item) {
 }
 
 void MiniGameLevel::Home(MenuItem* item) {
-    audio().stopAllEffects();
-    leaveFor(item, HelloWorld::scene());
+    home(item);  // the popup's home does what the in-game one does
 }
 
 void MiniGameLevel::Replay(MenuItem* item) {
@@ -344,7 +360,7 @@ void MiniGameLevel::Next(MenuItem* item) {
 }
 
 void MiniGameLevel::ChangeLabelSelector(Node*, const Value&) {
-    Director::instance().replaceScene(HelloWorld::scene());
+    keyBackClicked();
 }
 
 void MiniGameLevel::keyBackClicked() {

@@ -20,8 +20,10 @@ struct LevelRules {
     bool adOnCompletion;      ///< a full-screen ad when a level is completed
     bool replayStopsEffects;  ///< Replay stops all sound effects first
     float* progressStep;      ///< the process-wide step this game's progress fill grows by
-    bool volumesInNext =
-        false;  ///< the volume rule is applied in Next (after the scene is replaced), not at build
+    /// The volume rule is applied in Next (after the scene is replaced), not at build.
+    bool volumesInNext = false;
+    /// "Game Complete" goes to the debug log when the bar fills.
+    bool logsGameComplete = true;
 };
 
 /// The frame three timed mini-games share: a help picture until the first touch, a 60-second
@@ -110,6 +112,10 @@ protected:
     /// The open sky of basket fruit and shoot the fruit: "Bg_2.png", the turning sun, the cloud
     /// batch and the sparkles. Returns the sky.
     eng::Sprite* addOpenSky();
+    /// The first item of a series (tags base … counter − 1, in order) whose box meets `box`, or null.
+    eng::Sprite* firstInSeries(int base, int counter, const eng::Rect& box) const;
+    /// A caught item is hidden and moved far off the screen (it is never removed).
+    static void park(eng::Sprite* item);
     /// "-10" or "+10" grows at `at` for 0.3 s, then leaves.
     void showTimeChange(const char* text, eng::Color3B colour, eng::Vec2 at);
 

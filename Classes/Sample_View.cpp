@@ -26,10 +26,6 @@ Vec2 Sample_View::homeOf(int piece) {
     return ArtCanvas::point(kHome[piece][0], kHome[piece][1]);
 }
 
-Vec2 Sample_View::offWindow() {
-    return ArtCanvas::point(200000, 200000);
-}
-
 Sprite* Sample_View::add(const char* file, float x, float y, int z) {
     return ArtCanvas::addSprite(this, file, ArtCanvas::point(x, y), z);
 }
@@ -102,7 +98,7 @@ void Sample_View::spoonHome(float time) {
     spoon->stopAllActions();
     const Vec2 home = ArtCanvas::point(188, 160);
     spoon->runAction(ZibMoveTo::applyMove(time, home.x, home.y));
-    spoonTip->setPosition(offWindow());
+    spoonTip->setPosition(ArtCanvas::offWindow());
 }
 
 void Sample_View::touchesBegan(const TouchList& touches) {
@@ -127,7 +123,7 @@ void Sample_View::touchesBegan(const TouchList& touches) {
     } else if (step == kDropping && packed >= kPieces && lid->boundingBox().contains(touchPoint)) {
         audio().playEffect("Lid close.m4a", false);
         hintHand->stopAllActions();
-        hintHand->setPosition(offWindow());
+        hintHand->setPosition(ArtCanvas::offWindow());
         step = kFinished;
         lidTo(0, 368, 311);
         scheduleOnce(&Sample_View::changeView, 1.0f);
@@ -148,7 +144,7 @@ void Sample_View::touchesMoved(const TouchList& touches) {
             const Rect piece = food[n]->boundingBox();
             if (piece.intersects(spoonTip->boundingBox()) && !piece.intersects(box->boundingBox())) {
                 hintHand->stopAllActions();
-                hintHand->setPosition(offWindow());
+                hintHand->setPosition(ArtCanvas::offWindow());
                 reorderChild(spoon, 20);
                 reorderChild(food[n], 20);
                 carried = n;
@@ -161,7 +157,7 @@ void Sample_View::touchesMoved(const TouchList& touches) {
         piece->setPosition(tip);
         if (piece->boundingBox().intersects(boxOpening->boundingBox())) {
             step = kDropping;
-            boxOpening->setPosition(offWindow());
+            boxOpening->setPosition(ArtCanvas::offWindow());
             spoon->runAction(ZibRotateTo::applyRotate(0.5f, -20));
             const double u = randomU32() / 4294967296.0;  // in [0, 1)
             const Vec2 into = ArtCanvas::point(static_cast<float>(309 + 91 * u), 260);

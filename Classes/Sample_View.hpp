@@ -57,5 +57,4 @@ private:
     /// The spoon goes back beside the bowl in `time` seconds.
     void spoonHome(float time);
     static eng::Vec2 homeOf(int piece);
-    static eng::Vec2 offWindow();
 };

@@ -1,6 +1,7 @@
 // How each tool use ends: a tool let go before it was applied goes back to the tray, and each
 // success's timed completion puts its tool away, greys it, celebrates, points the hint hand at the
 // next tool, sends a finished phase of tools away and calls the next; the last leaves the scene.
+#include "Classes/ArtCanvas.hpp"
 #include "Classes/Globals.hpp"
 #include "Classes/Sample_View.hpp"
 #include "Classes/Treatment_View.hpp"
@@ -91,12 +92,12 @@ bool Treatment_View::letGo() {
             return true;
         case kStethoscopeHeld:
             treatmentStep = kStethoscopeWaits;
-            stethoscopeInUse->setPosition(farAway());
+            stethoscopeInUse->setPosition(ArtCanvas::offWindow());
             stethoscope->setPosition(at(259, 125));
             return true;
         case kTorchHeld:
             treatmentStep = kTorchWaits;
-            litTorch->setPosition(farAway());
+            litTorch->setPosition(ArtCanvas::offWindow());
             torch->setPosition(at(462, 139));
             return true;
         case kSensorHeld:
@@ -113,7 +114,7 @@ bool Treatment_View::letGo() {
             treatmentStep = kSyringeWaits;
             syringeButton->stopAllActions();
             syringeButton->setPosition(at(515, 128));
-            syringe->setPosition(farAway());
+            syringe->setPosition(ArtCanvas::offWindow());
             return true;
         default:
             return false;
@@ -213,7 +214,7 @@ void Treatment_View::stopHeartBeating(float) {
     heart->stopAllActions();
     const Vec2 away = at(-119, 492);
     heartBox->runAction(ZibEaseBounceOut::applyEaseBounceOut(ZibMoveTo::applyMove(1, away.x, away.y)));
-    stethoscopeInUse->setPosition(farAway());
+    stethoscopeInUse->setPosition(ArtCanvas::offWindow());
     stethoscope->setPosition(at(259, 125));
     hintLoop({461, 211}, {441, 689}, 0.5f);  // from the torch to the eye
     grey(stethoscope);
@@ -222,7 +223,7 @@ void Treatment_View::stopHeartBeating(float) {
 
 void Treatment_View::stopTorchring(float) {
     treatmentStep = kChestPresses;
-    litTorch->setPosition(farAway());
+    litTorch->setPosition(ArtCanvas::offWindow());
     torch->setPosition(at(462, 139));
     moveTo(chestPressHand, 0.5f, 368, 420);  // rises from below
     grey(torch);
@@ -246,7 +247,7 @@ void Treatment_View::injectionComplete(float) {
     treatmentStep = kTreatmentComplete;
     syringeButton->stopAllActions();
     syringeButton->setPosition(at(515, 128));
-    syringe->setPosition(farAway());
+    syringe->setPosition(ArtCanvas::offWindow());
     rig->normalExpression();
     toParkedRow(cottonBottle, 169, 0, 0.8f, Easing::BounceOut);
     toParkedRow(cotton, 241, 0, 0.8f, Easing::BounceOut);

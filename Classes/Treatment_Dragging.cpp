@@ -1,6 +1,7 @@
 // Touch move: the held tool follows the finger, and when it (or the small hit area that stands for
 // its working tip) meets its part of the character it is applied: its sound and animation, the
 // next step, and the completion of that tool scheduled.
+#include "Classes/ArtCanvas.hpp"
 #include "Classes/Globals.hpp"
 #include "Classes/Treatment_View.hpp"
 #include "Classes/ZibActions.hpp"
@@ -205,7 +206,7 @@ void Treatment_View::dragPump() {
 
 void Treatment_View::dragStethoscope() {
     parkHint();
-    stethoscope->setPosition(farAway());
+    stethoscope->setPosition(ArtCanvas::offWindow());
     reorderChild(stethoscopeInUse, 10);
     if (touchPoint.y > winSize.height * 518 / 1024) {
         stethoscopeInUse->setPosition(touchPoint.x, winSize.height * 490 / 1024);
@@ -237,7 +238,7 @@ void Treatment_View::dragStethoscope() {
 void Treatment_View::dragTorch() {
     reorderChild(litTorch, 10);
     parkHint();
-    torch->setPosition(farAway());
+    torch->setPosition(ArtCanvas::offWindow());
     litTorch->setPosition(touchPoint);
     if (meets(litTorch, rig->eyelidR)) {
         treatmentStep = kEyeCheck;
@@ -307,7 +308,7 @@ void Treatment_View::dragCotton() {
 
 void Treatment_View::dragSyringe() {
     parkHint();
-    syringeButton->setPosition(farAway());
+    syringeButton->setPosition(ArtCanvas::offWindow());
     syringe->setPosition(touchPoint);
     ZibImage::imageChange(syringe, "injection2.png");
     movingHitArea->setPosition(touchPoint.x, touchPoint.y - winSize.height * 70 / 1024);  // the needle's tip

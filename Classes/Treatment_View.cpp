@@ -254,17 +254,13 @@ void Treatment_View::runHint(const Ptr<Action>& forever, bool lead) {
 
 void Treatment_View::parkHint() {
     hintHand->stopAllActions();
-    hintHand->setPosition(farAway());
+    hintHand->setPosition(ArtCanvas::offWindow());
 }
 
 void Treatment_View::grey(Node* tool, float delay) {
     ZibAction tint = TintTo::create(1, 100, 100, 100);
     tool->runAction(
         delay > 0 ? ZibSequence::applySequence({ZibDelayTime::applyDelayTime(delay), tint, nullptr}) : tint);
-}
-
-Vec2 Treatment_View::farAway() {
-    return ArtCanvas::point(200000, 200000);
 }
 
 // --- the celebration -----------------------------------------------------------------------------

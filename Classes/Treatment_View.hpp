@@ -204,8 +204,6 @@ private:
     void appendToDisplay(const char* characters);
     /// Of the three keys only `due` (none when null) can be pressed.
     void enableOnlyKey(eng::MenuItem* due);
-    /// Far outside the window.
-    static eng::Vec2 farAway();
 
     // Touch begin (Treatment_Selection.cpp).
     /// The touch is on the node's bounding box (a node of scale 0 has none).

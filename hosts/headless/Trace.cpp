@@ -61,6 +61,19 @@ void pair(std::string& out, const char* key, double a, double b) {
     out += ']';
 }
 
+// "key":[x,y,w,h]
+void rect(std::string& out, const char* key, const eng::Rect& r) {
+    out += '"';
+    out += key;
+    out += "\":[";
+    const float parts[4] = {r.minX(), r.minY(), r.size.width, r.size.height};
+    for (int i = 0; i < 4; ++i) {
+        out += i ? "," : "";
+        appendJsonNumber(out, parts[i]);
+    }
+    out += ']';
+}
+
 void dumpNode(std::string& out, const eng::Node& node) {
     out += "{\"type\":";
     appendJsonString(out, node.typeName());
@@ -97,25 +110,11 @@ void dumpNode(std::string& out, const eng::Node& node) {
     const bool fy = sprite && sprite->isFlipY();
     out += std::string(",\"flip\":[") + (fx ? "true" : "false") + ',' + (fy ? "true" : "false") + ']';
     out += ",\"actions\":" + std::to_string(node.numberOfRunningActions());
-    const eng::Rect box = node.boundingBox();
-    out += ",\"bbox\":[";
-    appendJsonNumber(out, box.minX());
     out += ',';
-    appendJsonNumber(out, box.minY());
+    rect(out, "bbox", node.boundingBox());
     out += ',';
-    appendJsonNumber(out, box.size.width);
-    out += ',';
-    appendJsonNumber(out, box.size.height);
-    const eng::Rect world = worldBox(node);
-    out += "],\"world\":[";
-    appendJsonNumber(out, world.minX());
-    out += ',';
-    appendJsonNumber(out, world.minY());
-    out += ',';
-    appendJsonNumber(out, world.size.width);
-    out += ',';
-    appendJsonNumber(out, world.size.height);
-    out += "],\"children\":[";
+    rect(out, "world", worldBox(node));
+    out += ",\"children\":[";
     bool first = true;
     for (const auto& child : node.children()) {
         out += first ? "" : ",";
