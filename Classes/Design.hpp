@@ -65,7 +65,7 @@ private:
     std::vector<eng::Ptr<eng::MenuItem>> items(const char* pattern, int count, int firstTag,
                                                void (Design::*callback)(eng::MenuItem*));
     static void show(ZibScroll* panel);
-    /// Stamps the brush at these points into the canvas (one begin/end).
+    /// Stamps the brush once at `at` into the canvas.
     void stamp(eng::Vec2 at);
     void addSticker(const char* pattern, int number);
     eng::Sprite* sticker(int tag) const;

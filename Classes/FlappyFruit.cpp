@@ -113,8 +113,8 @@ void FlappyFruit::Create_Wall() {
         obstacles->addChild(wood, 0, obstacleCounter++);
         x += static_cast<float>(randomU32() % 51 + 450);
 
-        Ptr<Sprite> fruit =
-            Sprite::create(number(static_cast<int>(randomU32() % 11 + 1)).insert(0, "Fruit_") + ".png");
+        Ptr<Sprite> fruit = Sprite::create(
+            ZibString::fetchstring(ZibString::stringWithFormat("Fruit_%u.png", randomU32() % 11 + 1).get()));
         const bool before = randomU32() % 2 == 1;
         const float off = sx * static_cast<float>(randomU32() % 201 + 150);
         const float fy = lower ? sy * static_cast<float>(randomU32() % 301 + 150)

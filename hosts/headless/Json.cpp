@@ -47,20 +47,20 @@ std::size_t matchingPrefix(std::string_view s, const Lead& lead) {
     return n;
 }
 
-// The length of the well-formed sequence at the start of `s`, or 0.
-std::size_t wellFormedPrefix(std::string_view s) {
+// The sequence at the start of `s` (which starts with a byte ≥ 0x80): its length, and whether it
+// is well formed. An ill-formed one is its maximal subpart, at least its first byte.
+struct Sequence {
+    std::size_t length;
+    bool wellFormed;
+};
+
+Sequence sequenceAt(std::string_view s) {
     const Lead lead = leadOf(static_cast<unsigned char>(s[0]));
     if (lead.continuations == 0) {
-        return 0;
+        return {1, false};
     }
     const std::size_t n = matchingPrefix(s, lead);
-    return n == static_cast<std::size_t>(lead.continuations) + 1 ? n : 0;
-}
-
-// The length of the ill-formed sequence at the start of `s`: at least its first byte.
-std::size_t illFormedPrefix(std::string_view s) {
-    const Lead lead = leadOf(static_cast<unsigned char>(s[0]));
-    return lead.continuations == 0 ? 1 : matchingPrefix(s, lead);
+    return {n, n == static_cast<std::size_t>(lead.continuations) + 1};
 }
 
 }  // namespace
@@ -100,14 +100,13 @@ void appendJsonString(std::string& out, std::string_view text) {
         }
         // A well-formed UTF-8 sequence is copied; each ill-formed one (its maximal subpart, as the
         // Unicode standard recommends) becomes one U+FFFD.
-        const std::size_t length = wellFormedPrefix(text.substr(i));
-        if (length > 0) {
-            out.append(text.substr(i, length));
-            i += length - 1;
+        const Sequence seq = sequenceAt(text.substr(i));
+        if (seq.wellFormed) {
+            out.append(text.substr(i, seq.length));
         } else {
             out += "\\ufffd";
-            i += illFormedPrefix(text.substr(i)) - 1;
         }
+        i += seq.length - 1;
     }
     out += '"';
 }
