@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <climits>
 #include <cmath>
 
 #include "engine/base/PropertyList.hpp"
@@ -84,8 +85,14 @@ bool ParticleSystem::load(const Value& d, std::string_view name) {
         return Color4F{num((p + "Red").c_str(), 0), num((p + "Green").c_str(), 0),
                        num((p + "Blue").c_str(), 0), num((p + "Alpha").c_str(), 0)};
     };
-    maxParticles_ = static_cast<std::size_t>(std::clamp(num("maxParticles", 0), 0.0f, 100000.0f));
-    s_.emitterType = static_cast<int>(num("emitterType", 0));
+    // A whole number from a list that may hold anything (1e30, -inf, nan): kept in range before it
+    // is converted, since an out-of-range conversion is undefined.
+    auto whole = [&](const char* key, double fallback, double lo, double hi) {
+        const double v = d[key].asDouble(fallback);
+        return std::isnan(v) ? fallback : std::clamp(v, lo, hi);
+    };
+    maxParticles_ = static_cast<std::size_t>(whole("maxParticles", 0, 0, 100000));
+    s_.emitterType = static_cast<int>(whole("emitterType", 0, INT_MIN, INT_MAX));
     // The designer's key for each number, with the value an absent key gets.
     struct Field {
         const char* key;
@@ -128,8 +135,8 @@ bool ParticleSystem::load(const Value& d, std::string_view name) {
     s_.startColorVar = color("startColorVariance");
     s_.endColor = color("finishColor");
     s_.endColorVar = color("finishColorVariance");
-    blend_ = BlendFunc{static_cast<GLenum>(num("blendFuncSource", GL_ONE)),
-                       static_cast<GLenum>(num("blendFuncDestination", GL_ONE_MINUS_SRC_ALPHA))};
+    blend_ = BlendFunc{static_cast<GLenum>(whole("blendFuncSource", GL_ONE, 0, 0xFFFF)),
+                       static_cast<GLenum>(whole("blendFuncDestination", GL_ONE_MINUS_SRC_ALPHA, 0, 0xFFFF))};
     // Designers write (SRC_ALPHA, ONE_MINUS_SRC_ALPHA) for straight alpha; our textures are
     // premultiplied, so the source factor becomes ONE.
     if (blend_.src == GL_SRC_ALPHA) {

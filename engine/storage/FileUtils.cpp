@@ -3,6 +3,7 @@
 #include "engine/base/Current.hpp"
 
 #include "engine/platform/EventRecorder.hpp"
+#include "engine/platform/Log.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -96,48 +97,80 @@ bool FileUtils::writeToolFile(const std::filesystem::path& path, std::string_vie
 bool FileUtils::write(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
     const std::string target = path.string();
     const std::string temporary = target + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return fail(error, "cannot create " + temporary);
-    }
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
+    // Each step either runs its system call or, in tests, fails as it would (EIO) or stops the
+    // write where a killed process would have left the files.
+    bool stopped = false;
+    auto step = [&](WriteStep s, auto&& call) -> bool {
+        switch (faultAt(s)) {
+            case Fault::None:
+                return call();
+            case Fault::Fail:
+                errno = EIO;
+                return false;
+            case Fault::Stop:
+                stopped = true;
+                return false;
         }
-        if (n <= 0) {
-            const bool ok = fail(error, "cannot write " + temporary);
+        return false;
+    };
+    auto failed = [&](const std::string& what, int fd) {
+        const int cause = errno;
+        if (fd >= 0) {
             ::close(fd);
-            ::unlink(temporary.c_str());
-            return ok;
         }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const bool ok = fail(error, "cannot sync " + temporary);
-        ::unlink(temporary.c_str());
-        return ok;
-    }
-    const int renamed =
-        rename_ ? rename_(temporary.c_str(), target.c_str()) : std::rename(temporary.c_str(), target.c_str());
-    if (renamed != 0) {
-        const bool ok = fail(error, "cannot rename " + temporary + " to " + target);
-        ::unlink(temporary.c_str());
-        return ok;
-    }
-    // Make the rename itself durable.
-    const std::string dir = path.has_parent_path() ? path.parent_path().string() : ".";
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
-}
+        if (!stopped) {
+            ::unlink(temporary.c_str());  // the old file stays as it was
+        }
+        errno = cause;
+        return fail(error, stopped ? "stopped before it could " + what : "cannot " + what);
+    };
 
-void FileUtils::setRenameForTesting(std::function<int(const char*, const char*)> rename) {
-    rename_ = std::move(rename);
+    int fd = -1;
+    if (!step(WriteStep::Open, [&] {
+            fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            return fd >= 0;
+        })) {
+        return failed("create " + temporary, -1);
+    }
+    for (std::size_t written = 0; written < bytes.size();) {
+        ssize_t n = -1;
+        const bool ok = step(WriteStep::Write, [&] {
+            n = ::write(fd, bytes.data() + written, bytes.size() - written);
+            return n > 0 || (n < 0 && errno == EINTR);
+        });
+        if (!ok) {
+            return failed("write " + temporary, fd);
+        }
+        written += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    if (!step(WriteStep::Sync, [&] { return ::fsync(fd) == 0; })) {
+        return failed("sync " + temporary, fd);
+    }
+    const int closing = fd;
+    fd = -1;
+    if (!step(WriteStep::Close, [&] { return ::close(closing) == 0; })) {
+        return failed("close " + temporary, stopped ? closing : -1);
+    }
+    if (!step(WriteStep::Rename, [&] { return std::rename(temporary.c_str(), target.c_str()) == 0; })) {
+        return failed("rename " + temporary + " to " + target, -1);
+    }
+    // Make the rename itself durable. The new file is in place whatever happens here, so the write
+    // counts as done; a folder that cannot be synced is said, since a power cut could then bring
+    // the previous file back.
+    const std::string dir = path.has_parent_path() ? path.parent_path().string() : ".";
+    const bool synced = step(WriteStep::DirectorySync, [&] {
+        const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool ok = dirFd >= 0 && ::fsync(dirFd) == 0;
+        if (dirFd >= 0) {
+            ::close(dirFd);
+        }
+        return ok;
+    });
+    if (!synced && !stopped) {
+        logError("files: %s is written, but its folder %s could not be synced (%s)", target.c_str(),
+                 dir.c_str(), std::strerror(errno));
+    }
+    return !stopped;
 }
 
 }  // namespace eng

@@ -39,16 +39,21 @@ public:
     bool writeToolFile(const std::filesystem::path& path, std::string_view bytes,
                        std::string* error = nullptr);
 
-    /// Stands in for rename(2) in writeFileAtomically (tests fail it to simulate a crash before the
-    /// rename); null restores the real one.
-    void setRenameForTesting(std::function<int(const char* from, const char* to)> rename);
+    /// The steps of a durable write, in order, and what a test can make happen at one of them:
+    /// the step fails as its system call would (EIO), or the process stops just before it (files
+    /// are left as they are, as after a kill or a power cut).
+    enum class WriteStep { Open, Write, Sync, Close, Rename, DirectorySync };
+    enum class Fault { None, Fail, Stop };
+    /// Asked before each step of every durable write; null (the default) injects nothing.
+    void setFaultForTesting(std::function<Fault(WriteStep)> fault) { fault_ = std::move(fault); }
 
 private:
     bool write(const std::filesystem::path& path, std::string_view bytes, std::string* error);
+    Fault faultAt(WriteStep step) const { return fault_ ? fault_(step) : Fault::None; }
 
     std::filesystem::path assetsDir_{"assets"};
     std::filesystem::path writableDir_{"."};
-    std::function<int(const char*, const char*)> rename_;
+    std::function<Fault(WriteStep)> fault_;
 };
 
 }  // namespace eng

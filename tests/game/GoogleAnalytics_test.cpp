@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "tests/engine/EngineTest.hpp"
 #include "tests/engine/net/LocalHttpServer.hpp"
 
@@ -83,6 +86,38 @@ TEST_F(GoogleAnalyticsTest, TwoQuickScenesEachGetTheirAnswerAndAReplacedOneSurvi
     }
     EXPECT_EQ(completed, 2u);
     EXPECT_EQ(server.requestLines().size(), 2u);
+}
+
+TEST_F(GoogleAnalyticsTest, TenThousandScenesReplacedBeforeTheirAnswersCameEachGetTheirAnswer) {
+    // A slow server: by the time an answer comes, its scene is many replacements gone.
+    LocalHttpServer server({200, "", false, 1});
+    setenv("SNIFFLE_ANALYTICS_URL", server.url("/collect").c_str(), 1);
+    eng::HttpClient::instance().setWaitForAnswers(false);
+    constexpr std::size_t kScenes = 10000;
+    std::size_t completed = 0, seen = 0;
+    auto count = [&] {
+        const auto& lines = log().debugLines;
+        for (; seen < lines.size(); ++seen) {
+            completed += lines[seen] == "POST test1 completed";
+        }
+        return completed;
+    };
+    for (std::size_t i = 0; i < kScenes; ++i) {
+        eng::Ptr<eng::Scene> scene = eng::Scene::create();
+        addTo(*scene, "Churn");
+        director().replaceScene(scene);
+        frames(1);
+    }
+    EXPECT_LT(count(), kScenes) << "answers were still out when their scenes had gone";
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (count() < kScenes && std::chrono::steady_clock::now() < giveUp) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(count(), kScenes);
+    EXPECT_EQ(server.requestLines().size(), kScenes);
+    EXPECT_EQ(eng::HttpClient::instance().pendingCount(), 0u);
+    EXPECT_EQ(director().runningScene()->childCount(), 1u) << "the last scene keeps its analytics node";
 }
 
 TEST_F(GoogleAnalyticsTest, OnlyTheFirstFourKilobytesOfALongAnswerAreDumped) {

@@ -104,13 +104,19 @@ TEST_F(HttpClientTest, RefusedTimedOutAndErrorAnswersAreMarkedFailed) {
 TEST_F(HttpClientTest, ShuttingDownWithRequestsInFlightNeitherHangsNorCalls) {
     LocalHttpServer silent({200, "", true});
     client().setWaitForAnswers(false);
-    bool alive = false;
-    get(silent.url("/collect"), &alive);
+    // One request waits on the silent server; the others queue behind it.
+    constexpr std::size_t kRequests = 20;
+    bool alive[kRequests] = {};
+    for (bool& a : alive) {
+        get(silent.url("/collect"), &a);
+    }
     frames(2);
-    EXPECT_EQ(client().pendingCount(), 1u);
+    EXPECT_EQ(client().pendingCount(), kRequests);
     client().shutdown();
     EXPECT_EQ(client().pendingCount(), 0u);
-    EXPECT_FALSE(alive);
+    for (const bool a : alive) {
+        EXPECT_FALSE(a) << "every target is let go";
+    }
     frames(2);
     EXPECT_TRUE(answers.empty());
 }

@@ -1,5 +1,7 @@
 #include "tests/engine/net/LocalHttpServer.hpp"
 
+#include <chrono>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -88,6 +90,9 @@ void LocalHttpServer::serve() {
         if (options_.silent) {
             held_.push_back(client);  // never answered; closed when the server goes
             continue;
+        }
+        if (options_.delayMs > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(options_.delayMs));
         }
         const std::string reply = "HTTP/1.1 " + std::to_string(options_.status) +
                                   " Status\r\nContent-Length: " + std::to_string(options_.body.size()) +

@@ -9,13 +9,15 @@
 namespace eng::test {
 
 /// A one-thread HTTP server on 127.0.0.1 for tests: it answers every request with a fixed status
-/// and body, or (silent) accepts and never answers. It keeps the request lines it saw.
+/// and body (after `delayMs`, a slow server), or (silent) accepts and never answers. It keeps the
+/// request lines it saw.
 class LocalHttpServer {
 public:
     struct Options {
         int status = 200;
         std::string body = "ok";
         bool silent = false;
+        int delayMs = 0;
     };
     explicit LocalHttpServer(Options options);
     ~LocalHttpServer();

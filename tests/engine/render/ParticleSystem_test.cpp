@@ -110,6 +110,41 @@ TEST_F(ParticleSystemTest, APlistWithAnEmbeddedTextureLoadsAndEmitsWithoutTouchi
     EXPECT_TRUE(log().errorLines.empty());
 }
 
+TEST_F(ParticleSystemTest, NumbersBeyondAnyRangeAreHeldInRangeBeforeTheyBecomeWholeNumbers) {
+    Image dot{4, 4, std::vector<std::uint8_t>(64, 255)};
+    const std::string texture = base64(gzip(*encodePng(dot, nullptr)));
+    const struct {
+        const char* count;
+        const char* other;  // emitter type and blend factors
+        std::size_t maxParticles;
+    } cases[] = {
+        {"1e30", "1e30", 100000},
+        {"-1e30", "-1e30", 0},
+        {"nan", "nan", 0},
+        {"inf", "-inf", 100000},
+    };
+    Scene& scene = startScene();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        std::string list = fountainPlist(texture);
+        auto replace = [&](const std::string& what, const std::string& with) {
+            list.replace(list.find(what), what.size(), with);
+        };
+        replace("<key>maxParticles</key><real>60</real>",
+                std::string("<key>maxParticles</key><real>") + c.count + "</real>");
+        replace("<key>emitterType</key><real>0</real>",
+                std::string("<key>emitterType</key><real>") + c.other + "</real>");
+        replace("<integer>770</integer>", std::string("<real>") + c.other + "</real>");
+        Ptr<ParticleSystem> system =
+            ParticleSystem::createWithDictionary(*parsePropertyList(list, nullptr), "odd");
+        EXPECT_EQ(system->maxParticles(), c.maxParticles);
+        scene.addChild(system);
+        frames(2);
+        EXPECT_LE(system->particleCount(), system->maxParticles());
+        system->removeFromParent();
+    }
+}
+
 TEST_F(ParticleSystemTest, AMissingOrBadPlistGivesOneLineAndAnEmptySystem) {
     writeAsset("bad.plist", "<plist><dict><key>maxParticles</key><real>ten</real></dict></plist>");
     writeAsset("notexture.plist", "<plist><dict><key>maxParticles</key><real>10</real></dict></plist>");

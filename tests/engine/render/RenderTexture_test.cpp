@@ -74,11 +74,13 @@ TEST_F(RenderTextureTest, AFailedSaveLeavesTheOldFile) {
     rt->clear(1, 1, 1, 1);
     const auto file = dataDir() / "Image_Save1.png";
     ASSERT_TRUE(FileUtils::instance().writeFileAtomically(file, "the old picture"));
-    FileUtils::instance().setRenameForTesting([](const char*, const char*) { return -1; });
+    FileUtils::instance().setFaultForTesting([](FileUtils::WriteStep step) {
+        return step == FileUtils::WriteStep::Rename ? FileUtils::Fault::Fail : FileUtils::Fault::None;
+    });
     std::string error;
     EXPECT_FALSE(rt->saveToFile(file, &error));
     EXPECT_NE(error.find("cannot rename"), std::string::npos);
-    FileUtils::instance().setRenameForTesting(nullptr);
+    FileUtils::instance().setFaultForTesting(nullptr);
     EXPECT_EQ(FileUtils::instance().readFile(file), "the old picture");
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iostream>
+#include <sstream>
 
 #include "engine/storage/FileUtils.hpp"
 #include "tests/engine/EngineTest.hpp"
@@ -65,23 +67,68 @@ TEST_F(SettingsStoreTest, WritesAndFlushesAreRecorded) {
     EXPECT_EQ(recorder().events[2].field("path").asString(), "settings.txt");
 }
 
-TEST_F(SettingsStoreTest, AFailedRenameKeepsTheLastFlushedValues) {
-    {
-        SettingsStore store(file());
-        store.setInt("HighScore", 5);
-        ASSERT_TRUE(store.flush());
-        FileUtils::instance().setRenameForTesting([](const char*, const char*) {
-            errno = EIO;
-            return -1;
-        });
-        store.setInt("HighScore", 9);
-        EXPECT_FALSE(store.flush());
-        FileUtils::instance().setRenameForTesting(nullptr);
+TEST_F(SettingsStoreTest, AFaultAtAnyStepOfAFlushLeavesTheOldValuesOrTheNewNeverNeither) {
+    using Step = FileUtils::WriteStep;
+    using Fault = FileUtils::Fault;
+    const std::pair<Step, const char*> steps[] = {
+        {Step::Open, "open"},   {Step::Write, "write"},   {Step::Sync, "sync"},
+        {Step::Close, "close"}, {Step::Rename, "rename"}, {Step::DirectorySync, "folder sync"}};
+    const std::filesystem::path temporary = file().string() + ".tmp";
+    std::ostringstream matrix;
+    matrix << "fault injection, a flush of HighScore 42 -> 57:\n";
+    for (const auto& [step, stepName] : steps) {
+        for (const Fault fault : {Fault::Fail, Fault::Stop}) {
+            const char* faultName = fault == Fault::Fail ? "fails" : "stop before";
+            SCOPED_TRACE(std::string(stepName) + " " + faultName);
+            std::filesystem::remove(file());
+            std::filesystem::remove(temporary);
+            log().errorLines.clear();
+            bool flushed = false;
+            {
+                SettingsStore store(file());
+                store.setInt("HighScore", 42);
+                store.setString("name", "Emma");
+                ASSERT_TRUE(store.flush());
+                store.setInt("HighScore", 57);
+                store.setString("name", "Liam");
+                store.setBool("sound", false);
+                FileUtils::instance().setFaultForTesting(
+                    [&, at = step](Step s) { return s == at ? fault : Fault::None; });
+                flushed = store.flush();
+                FileUtils::instance().setFaultForTesting(nullptr);
+            }
+            // Only a fault after the rename can leave the new values (a failed folder sync is
+            // said, and the flush counts as done: the new file is in place).
+            const bool renamed = step == Step::DirectorySync;
+            EXPECT_EQ(flushed, renamed && fault == Fault::Fail);
+            SettingsStore reopened(file());
+            EXPECT_FALSE(std::filesystem::exists(file().string() + ".corrupt"));
+            const int highScore = reopened.getInt("HighScore");
+            const bool isOld =
+                highScore == 42 && reopened.getString("name") == "Emma" && !reopened.contains("sound");
+            const bool isNew =
+                highScore == 57 && reopened.getString("name") == "Liam" && reopened.contains("sound");
+            EXPECT_TRUE(isOld || isNew) << "HighScore " << highScore;
+            EXPECT_EQ(isNew, renamed);
+            if (fault == Fault::Fail) {
+                EXPECT_FALSE(std::filesystem::exists(temporary)) << "no temporary file is left behind";
+                ASSERT_EQ(log().errorLines.size(), 1u);
+                EXPECT_NE(log().errorLines[0].find(renamed ? "could not be synced" : "flush failed"),
+                          std::string::npos)
+                    << log().errorLines[0];
+            }
+            reopened.setInt("HighScore", 60);
+            EXPECT_TRUE(reopened.flush()) << "the next flush works over whatever was left";
+            EXPECT_EQ(SettingsStore(file()).getInt("HighScore"), 60);
+            matrix << "  " << stepName << " " << faultName << ": flush " << (flushed ? "true" : "false")
+                   << ", reopened with the "
+                   << (isNew   ? "new"
+                       : isOld ? "old"
+                               : "NEITHER")
+                   << " values\n";
+        }
     }
-    ASSERT_EQ(log().errorLines.size(), 1u);
-    EXPECT_NE(log().errorLines[0].find("flush failed"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(file().string() + ".tmp")) << "no temporary file is left behind";
-    EXPECT_EQ(SettingsStore(file()).getInt("HighScore"), 5);
+    std::cout << matrix.str();
 }
 
 TEST_F(SettingsStoreTest, ACorruptFileIsSetAsideAndTheStoreStartsFromDefaults) {
