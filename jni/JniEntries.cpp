@@ -11,13 +11,24 @@
 //     static native void nativeAccelerometer(float x, float y, float z, double timestamp)
 //     static native void nativeOnPause(), nativeOnResume()
 //     static native void nativeBridgeMessage(String json)     the message bridge's native handler
-// Every entry must be called on the one thread that renders.
+//
+// Threads: the game runs on the thread that renders (the GL view's renderer thread); the thread
+// that created the surface last is that thread. An entry called from any other thread (an ad
+// SDK's callback on the UI thread, say) does not touch the game there: its arguments are copied
+// out of Java at once and the call is queued, to run on the game's thread at the start of the next
+// frame, in the order the calls came. A frame asked for from another thread is refused with a line
+// (two threads must never draw). Before the first surface nothing runs yet, so calls run directly.
 #include <jni.h>
 
 #include <EGL/egl.h>
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Classes/AppDelegate.hpp"
 #include "engine/bridge/JavaCalls.hpp"
@@ -39,6 +50,60 @@ struct Game {
 host::GameModule& game() {
     static auto* const loaded = new Game();
     return loaded->module;
+}
+
+// The game's thread, and the calls other threads left for it.
+class GameThread {
+public:
+    /// The calling thread renders from now on (it created the surface).
+    void adopt() {
+        std::lock_guard lock(mutex_);
+        thread_ = std::this_thread::get_id();
+        known_ = true;
+    }
+    bool isCurrent() const {
+        std::lock_guard lock(mutex_);
+        return !known_ || thread_ == std::this_thread::get_id();
+    }
+    /// Runs `call` now on the game's thread, else queues it for the next frame.
+    void run(const char* entry, std::function<void()> call) {
+        if (isCurrent()) {
+            call();
+            return;
+        }
+        std::lock_guard lock(mutex_);
+        queued_.push_back({entry, std::move(call)});
+    }
+    /// On the game's thread: the queued calls, in order (each said in the log, from this thread,
+    /// since the log is the game thread's).
+    void runQueued() {
+        std::vector<Queued> calls;
+        {
+            std::lock_guard lock(mutex_);
+            calls.swap(queued_);
+        }
+        for (Queued& q : calls) {
+            eng::logDebug("%s: called on another thread; run on the game's thread", q.entry);
+            q.call();
+        }
+    }
+
+private:
+    struct Queued {
+        const char* entry;
+        std::function<void()> call;
+    };
+    mutable std::mutex mutex_;
+    std::thread::id thread_;
+    bool known_ = false;
+    std::vector<Queued> queued_;
+};
+
+std::atomic<int> refusedFrames{0};
+
+GameThread& gameThread() {
+    static auto* const thread = new GameThread();
+    return *thread;
 }
 
 std::string text(JNIEnv* env, jstring s) {
@@ -65,8 +130,8 @@ std::unique_ptr<eng::GLView> viewFor(int width, int height) {
     return eng::HeadlessGLView::create(frame);
 }
 
-void touch(host::TouchPhase phase, int id, float x, float y) {
-    game().touches(phase, {{id, {x, y}}});
+void touch(const char* entry, host::TouchPhase phase, int id, float x, float y) {
+    gameThread().run(entry, [=] { game().touches(phase, {{id, {x, y}}}); });
 }
 
 }  // namespace
@@ -83,10 +148,13 @@ JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
 #define ANDROIDJNI(name) Java_com_mooncrab_SniffleClinic_AndroidJNI_##name
 
 JNIEXPORT void JNICALL GAMELIB(nativeSetPaths)(JNIEnv* env, jclass, jstring assets, jstring writable) {
-    game().setPaths(text(env, assets), text(env, writable));
+    gameThread().run("GameLib.nativeSetPaths",
+                     [a = text(env, assets), w = text(env, writable)] { game().setPaths(a, w); });
 }
 
 JNIEXPORT void JNICALL GAMELIB(nativeInit)(JNIEnv*, jclass, jint width, jint height) {
+    gameThread().adopt();
+    gameThread().runQueued();
     if (!AppDelegate::shared()) {
         std::unique_ptr<eng::GLView> view = viewFor(width, height);
         if (!view || !game().setView(std::move(view))) {
@@ -99,53 +167,66 @@ JNIEXPORT void JNICALL GAMELIB(nativeInit)(JNIEnv*, jclass, jint width, jint hei
 }
 
 JNIEXPORT void JNICALL GAMELIB(nativeRender)(JNIEnv*, jclass) {
+    if (!gameThread().isCurrent()) {
+        refusedFrames.fetch_add(1);  // said by the next frame on the game's thread
+        return;
+    }
+    if (const int refused = refusedFrames.exchange(0)) {
+        eng::logError(
+            "GameLib.nativeRender: %d frame(s) asked for on a thread that did not create the surface; "
+            "not drawn",
+            refused);
+    }
+    gameThread().runQueued();
     game().frame(game().frameInterval());
 }
 
 JNIEXPORT void JNICALL GAMELIB(nativeTouchBegin)(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
-    touch(host::TouchPhase::Began, id, x, y);
+    touch("GameLib.nativeTouchBegin", host::TouchPhase::Began, id, x, y);
 }
 JNIEXPORT void JNICALL GAMELIB(nativeTouchMove)(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
-    touch(host::TouchPhase::Moved, id, x, y);
+    touch("GameLib.nativeTouchMove", host::TouchPhase::Moved, id, x, y);
 }
 JNIEXPORT void JNICALL GAMELIB(nativeTouchEnd)(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
-    touch(host::TouchPhase::Ended, id, x, y);
+    touch("GameLib.nativeTouchEnd", host::TouchPhase::Ended, id, x, y);
 }
 JNIEXPORT void JNICALL GAMELIB(nativeTouchCancel)(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
-    touch(host::TouchPhase::Cancelled, id, x, y);
+    touch("GameLib.nativeTouchCancel", host::TouchPhase::Cancelled, id, x, y);
 }
 
 JNIEXPORT void JNICALL GAMELIB(nativeKeyBack)(JNIEnv*, jclass) {
-    game().backKey();
+    gameThread().run("GameLib.nativeKeyBack", [] { game().backKey(); });
 }
 
 JNIEXPORT void JNICALL GAMELIB(nativeAccelerometer)(JNIEnv*, jclass, jfloat x, jfloat y, jfloat z,
                                                     jdouble t) {
-    game().tilt(x, y, z, t);
+    gameThread().run("GameLib.nativeAccelerometer", [=] { game().tilt(x, y, z, t); });
 }
 
 JNIEXPORT void JNICALL GAMELIB(nativeOnPause)(JNIEnv*, jclass) {
-    game().didEnterBackground();
+    gameThread().run("GameLib.nativeOnPause", [] { game().didEnterBackground(); });
 }
 
 JNIEXPORT void JNICALL GAMELIB(nativeOnResume)(JNIEnv*, jclass) {
-    game().willEnterForeground();
+    gameThread().run("GameLib.nativeOnResume", [] { game().willEnterForeground(); });
 }
 
 JNIEXPORT void JNICALL GAMELIB(nativeBridgeMessage)(JNIEnv* env, jclass, jstring json) {
-    game().bridgeMessage(text(env, json));
+    gameThread().run("GameLib.nativeBridgeMessage", [m = text(env, json)] { game().bridgeMessage(m); });
 }
 
 JNIEXPORT void JNICALL ANDROIDJNI(ScaleMyView)(JNIEnv* env, jclass, jstring percent) {
-    game().javaEntry("ScaleMyView", text(env, percent));
+    gameThread().run("AndroidJNI.ScaleMyView",
+                     [p = text(env, percent)] { game().javaEntry("ScaleMyView", p); });
 }
 
 JNIEXPORT void JNICALL ANDROIDJNI(isAdColonyAdAvailable)(JNIEnv*, jclass) {
-    game().javaEntry("isAdColonyAdAvailable", "");
+    gameThread().run("AndroidJNI.isAdColonyAdAvailable",
+                     [] { game().javaEntry("isAdColonyAdAvailable", ""); });
 }
 
 JNIEXPORT void JNICALL ANDROIDJNI(AdColonyVideoShown)(JNIEnv*, jclass) {
-    game().javaEntry("AdColonyVideoShown", "");
+    gameThread().run("AndroidJNI.AdColonyVideoShown", [] { game().javaEntry("AdColonyVideoShown", ""); });
 }
 
 }  // extern "C"

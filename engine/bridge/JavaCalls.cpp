@@ -34,13 +34,41 @@ JNIEnv* environment(JavaVM* vm) {
     return static_cast<JNIEnv*>(env);
 }
 
-// True (and the exception cleared) when the last JNI call raised one.
-bool cleared(JNIEnv* env) {
+// What a thrown Java exception says of itself (its toString()), or its class's name failing that.
+std::string describe(JNIEnv* env, jthrowable thrown) {
+    std::string text = "an exception";
+    jclass cls = env->GetObjectClass(thrown);
+    const jmethodID toString = env->GetMethodID(cls, "toString", "()Ljava/lang/String;");
+    auto said = toString ? static_cast<jstring>(env->CallObjectMethod(thrown, toString)) : nullptr;
     if (env->ExceptionCheck()) {
-        env->ExceptionClear();
-        return true;
+        env->ExceptionClear();  // toString itself threw: keep the plain words
+    } else if (said) {
+        if (const char* chars = env->GetStringUTFChars(said, nullptr)) {
+            text = chars;
+            env->ReleaseStringUTFChars(said, chars);
+        }
     }
-    return false;
+    if (said) {
+        env->DeleteLocalRef(said);
+    }
+    env->DeleteLocalRef(cls);
+    return text;
+}
+
+// True when the last JNI call raised an exception: it is cleared (a pending exception would make
+// every later JNI call of this thread undefined) and logged with what it was.
+bool cleared(JNIEnv* env, const std::string& cls, const std::string& what) {
+    if (!env->ExceptionCheck()) {
+        return false;
+    }
+    jthrowable thrown = env->ExceptionOccurred();
+    env->ExceptionClear();
+    const std::string text = thrown ? describe(env, thrown) : "an exception";
+    if (thrown) {
+        env->DeleteLocalRef(thrown);
+    }
+    logError("java: %s.%s threw %s; cleared", cls.c_str(), what.c_str(), text.c_str());
+    return true;
 }
 
 bool takesNoArguments(const std::string& sig) {
@@ -89,14 +117,15 @@ jobject invoke(JNIEnv* env, jclass cls, jobject self, jmethodID id, char kind) {
 }
 
 // Looks up and calls cls.method (static, or on `self`); returns the object result or null.
-jobject call(JNIEnv* env, jclass cls, jobject self, const std::string& method, const std::string& sig) {
+jobject call(JNIEnv* env, jclass cls, jobject self, const std::string& className, const std::string& method,
+             const std::string& sig) {
     const jmethodID id = self ? env->GetMethodID(cls, method.c_str(), sig.c_str())
                               : env->GetStaticMethodID(cls, method.c_str(), sig.c_str());
-    if (!id || cleared(env)) {
+    if (cleared(env, className, method + sig) || !id) {
         return nullptr;
     }
     jobject result = invoke(env, cls, self, id, returnKind(sig));
-    if (cleared(env)) {
+    if (cleared(env, className, method + sig)) {
         if (result) {
             env->DeleteLocalRef(result);
         }
@@ -121,7 +150,7 @@ void withClass(JavaVM* vm, const std::string& cls, Body&& body) {
         return;
     }
     jclass klass = env->FindClass(cls.c_str());
-    if (!klass || cleared(env)) {
+    if (cleared(env, cls, "<class>") || !klass) {
         return;
     }
     body(env, klass);
@@ -144,7 +173,7 @@ void JavaCalls::callStatic(const std::string& cls, const std::string& method, co
         return;
     }
     withClass(vm_, cls, [&](JNIEnv* env, jclass klass) {
-        if (jobject result = call(env, klass, nullptr, method, sig)) {
+        if (jobject result = call(env, klass, nullptr, cls, method, sig)) {
             env->DeleteLocalRef(result);
         }
     });
@@ -159,12 +188,12 @@ void JavaCalls::callStaticThenInstance(const std::string& cls, const std::string
         return;
     }
     withClass(vm_, cls, [&](JNIEnv* env, jclass klass) {
-        jobject object = call(env, klass, nullptr, getter, getterSig);
+        jobject object = call(env, klass, nullptr, cls, getter, getterSig);
         if (!object) {
             return;
         }
         jclass objectClass = env->GetObjectClass(object);
-        if (jobject result = call(env, objectClass, object, method, methodSig)) {
+        if (jobject result = call(env, objectClass, object, cls, method, methodSig)) {
             env->DeleteLocalRef(result);
         }
         env->DeleteLocalRef(objectClass);

@@ -22,6 +22,12 @@ public class ModuleTest {
         }
     }
 
+    static long count(String call) {
+        synchronized (SniffleClinic.calls) {
+            return SniffleClinic.calls.stream().filter(call::equals).count();
+        }
+    }
+
     static String settings(Path data) throws Exception {
         return Files.readString(data.resolve("settings.txt"));
     }
@@ -60,6 +66,70 @@ public class ModuleTest {
         frames(2);
         long hides = SniffleClinic.calls.stream().filter("hideMore"::equals).count();
         check(hides == 1, "the splash was built once, not again with the second surface (" + hides + ")");
+
+        // A Java method that throws: the module clears the exception (and logs it) and goes on.
+        SniffleClinic.failNext = true;
+        GameLib.nativeKeyBack();
+        frames(2);
+        long backs = count("getInstance:GLThread");
+        GameLib.nativeKeyBack();
+        check(count("getInstance:GLThread") == backs + 1, "Back works again after a Java method threw");
+
+        // Calls from a second Java thread run on the game's thread at the next frame; a frame
+        // asked for there is refused.
+        backs = count("getInstance:GLThread");
+        Thread ui = new Thread(() -> {
+            GameLib.nativeKeyBack();
+            AndroidJNI.ScaleMyView("85");
+            GameLib.nativeRender();
+        }, "UIThread");
+        ui.start();
+        ui.join();
+        check(count("getInstance:UIThread") == 0, "nothing of the game ran on the other thread");
+        check(count("getInstance:GLThread") == backs, "the other thread's Back waits for the next frame");
+        frames(1);
+        check(count("getInstance:GLThread") == backs + 1, "and runs on the game's thread there");
+        frames(40);
+        check(!settings(data).contains("float Scale_Ratio 0.909999967\n"), "the other thread's ScaleMyView ran");
+
+        // Both threads at once: the other thread's calls queue while this one draws.
+        Thread busy = new Thread(() -> {
+            for (int i = 0; i < 2000; i++) {
+                GameLib.nativeAccelerometer(0.1f, 0.2f, -1f, i / 60.0);
+                GameLib.nativeTouchBegin(3, 5f, 5f);
+                GameLib.nativeTouchCancel(3, 5f, 5f);
+                GameLib.nativeBridgeMessage("{\"calling_method_name\":\"ChangeLabelSelector\",\"calling_method_params\":\"x\"}");
+            }
+        }, "UIThread");
+        busy.start();
+        while (busy.isAlive()) {
+            frames(1);
+        }
+        frames(1);
+
+        // Every entry ten thousand times (the surface a hundred: each one rebuilds every texture);
+        // the JVM runs with -Xcheck:jni, which reports any call that leaves local references behind.
+        final int times = 10000;
+        for (int i = 0; i < times; i++) {
+            GameLib.nativeSetPaths(assets.toString(), data.toString());
+            GameLib.nativeTouchBegin(1, 5f, 5f);
+            GameLib.nativeTouchMove(1, 6f, 6f);
+            GameLib.nativeTouchCancel(1, 6f, 6f);
+            GameLib.nativeTouchEnd(2, 5f, 5f);
+            GameLib.nativeAccelerometer(0f, 0f, -1f, i / 60.0);
+            GameLib.nativeOnPause();
+            GameLib.nativeOnResume();
+            GameLib.nativeBridgeMessage(i % 2 == 0 ? "{" : "{\"calling_method_name\":\"Nobody\"}");
+            AndroidJNI.ScaleMyView(i % 3 == 0 ? "abc" : "80");
+            AndroidJNI.isAdColonyAdAvailable();
+            AndroidJNI.AdColonyVideoShown();
+            GameLib.nativeKeyBack();
+            GameLib.nativeRender();
+            if (i % 100 == 0) {
+                GameLib.nativeInit(640, 960);
+            }
+        }
+        check(count("getInstance:GLThread") >= times, "every Back reached the Java side");
 
         if (failures > 0) {
             System.exit(1);
