@@ -1,43 +1,107 @@
 // sniffle-clinic: plays the game in a window, or with --headless runs it from a script.
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
+#include "BuildInfo.hpp"
 #include "hosts/desktop/DesktopHost.hpp"
 #include "hosts/headless/HeadlessHost.hpp"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: sniffle-clinic [--frame WxH] [--data-dir DIR] [--assets DIR] [--scene CLASS [--character 2|3]]\n"
-    "       sniffle-clinic --headless [--frame WxH] [--data-dir DIR] [--assets DIR] [--seed N]\n"
-    "                      [--script FILE] [--trace FILE] [--analytics-url URL]\n"
-    "                      [--scene CLASS [--character 2|3]]\n"
-    "--scene starts at that scene (e.g. Treatment_View) instead of the splash.\n"
+constexpr const char* kScriptHelp =
     "Without --script the headless host plays its demo and says where its pictures are.\n"
-    "Script commands (points on the 768 x 1024 art canvas, origin bottom-left; docs/headless.md has them "
-    "all):\n"
-    "  wait S | frames N | down/move/up/cancel X Y [ID] | tap X Y | drag X1 Y1 X2 Y2 S [STEPS]\n"
-    "  tapnode IMAGE [N] | dragnode IMAGE X Y S [STEPS] | back | tilt AX [AY AZ] | message TEXT\n"
-    "  java NAME [ARG] | background | foreground | surface W H | random V... | screenshot FILE | dump FILE\n"
-    "Exit codes: 0 done, 2 a bad option or script line, 3 a command that could not act, 1 no GL.\n";
+    "Script commands (points on the 768 x 1024 art canvas, origin bottom-left; every detail is in\n"
+    "docs/headless.md):\n"
+    "  wait S                        let S seconds of frames pass (1/60 s each)\n"
+    "  frames N                      let N frames pass\n"
+    "  down|move|up|cancel X Y [ID]  one phase of the finger ID (0) at X Y\n"
+    "  tap X Y                       down, one frame, up\n"
+    "  drag X1 Y1 X2 Y2 S [STEPS]    down, STEPS (10) moves over S seconds, up\n"
+    "  tapnode IMAGE [N]             tap the N-th (1st) visible node showing IMAGE, topmost first\n"
+    "  dragnode IMAGE X Y S [STEPS]  drag that node's centre to X Y\n"
+    "  back                          the Back key\n"
+    "  tilt AX [AY AZ]               an accelerometer reading in g\n"
+    "  message TEXT                  TEXT arrives on the message bridge\n"
+    "  java NAME [ARG]               a native entry called from Java (ScaleMyView 80, ...)\n"
+    "  background | foreground       the game leaves the screen, comes back\n"
+    "  surface W H                   the GL surface is made again, W x H pixels\n"
+    "  random V...                   the next random draws are V...\n"
+    "  screenshot FILE               the frame as a PNG\n"
+    "  dump FILE                     the running scene as JSON\n"
+    "Exit codes: 0 done, 1 no GL, 2 a bad option or script line, 3 a command that could not act.";
 
-bool parseFrame(const std::string& text, eng::Size& frame) {
+// "WxH" with both sides from 16 to 8192 pixels.
+std::string checkFrame(const std::string& text, eng::Size* frame) {
     const auto x = text.find('x');
-    if (x == std::string::npos) {
-        return false;
+    long w = 0, h = 0;
+    try {
+        std::size_t used = 0;
+        w = x == std::string::npos ? 0 : std::stol(text.substr(0, x), &used);
+        const bool wholeWidth = used == x;
+        h = x == std::string::npos ? 0 : std::stol(text.substr(x + 1), &used);
+        if (!wholeWidth || used != text.size() - x - 1) {
+            w = 0;
+        }
+    } catch (const std::exception&) {
+        w = 0;
     }
-    char* end = nullptr;
-    const long w = std::strtol(text.c_str(), &end, 10);
-    if (end != text.c_str() + x) {
-        return false;
+    if (w < 16 || h < 16 || w > 8192 || h > 8192) {
+        return "--frame takes WxH from 16x16 to 8192x8192, e.g. 720x1280, not " + text;
     }
-    const long h = std::strtol(text.c_str() + x + 1, &end, 10);
-    if (*end != '\0' || w < 16 || h < 16 || w > 8192 || h > 8192) {
-        return false;
+    if (frame) {
+        *frame = {static_cast<float>(w), static_cast<float>(h)};
     }
-    frame = {static_cast<float>(w), static_cast<float>(h)};
-    return true;
+    return {};
+}
+
+// A whole number from 0 to 2^64 - 1, written plainly (no sign, no spaces).
+std::string parseSeed(const std::string& text, std::uint64_t* seed) {
+    std::uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+        return "--seed takes a whole number from 0 to 18446744073709551615, not " + text;
+    }
+    if (seed) {
+        *seed = value;
+    }
+    return {};
+}
+
+// A folder the game can start from: it exists and holds the splash's pictures.
+std::string checkAssets(const std::filesystem::path& dir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        return "the assets folder " + dir.string() + " does not exist";
+    }
+    for (const char* file : {"splash_mooncrab_portarit.png", "play_portrait.png"}) {
+        if (!std::filesystem::is_regular_file(dir / file, ec)) {
+            return "the assets folder " + dir.string() + " lacks the game's files (no " + file +
+                   "); the generator writes them: cmake --build --preset dev --target assets";
+        }
+    }
+    return {};
+}
+
+// The assets of an installed game (share/sniffle-clinic/assets beside the bin folder it runs from),
+// else those of the build it was made in.
+std::string defaultAssets() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path prefix = exe.parent_path().parent_path();
+        if (exe.parent_path().filename() == std::filesystem::path(SNIFFLE_INSTALLED_BIN_DIR).filename()) {
+            const std::filesystem::path installed = prefix / SNIFFLE_INSTALLED_ASSETS_DIR;
+            if (std::filesystem::is_directory(installed, ec)) {
+                return installed.string();
+            }
+        }
+    }
+    return SNIFFLE_DEFAULT_ASSETS_DIR;
 }
 
 }  // namespace
@@ -46,58 +110,57 @@ int main(int argc, char** argv) {
     bool headless = false;
     host::HeadlessOptions h;
     host::DesktopOptions d;
-    h.assetsDir = d.assetsDir = SNIFFLE_DEFAULT_ASSETS_DIR;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                std::cerr << "sniffle-clinic: " << arg << " needs a value\n" << kUsage;
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (arg == "--headless") {
-            headless = true;
-        } else if (arg == "--frame") {
-            eng::Size frame;
-            if (!parseFrame(value(), frame)) {
-                std::cerr << "sniffle-clinic: --frame takes WxH, e.g. 720x1280\n";
-                return 2;
-            }
-            h.frame = d.frame = frame;
-        } else if (arg == "--data-dir") {
-            h.dataDir = d.dataDir = value();
-        } else if (arg == "--assets") {
-            h.assetsDir = d.assetsDir = value();
-        } else if (arg == "--seed") {
-            h.seed = std::strtoull(value().c_str(), nullptr, 10);
-        } else if (arg == "--script") {
-            h.script = value();
-        } else if (arg == "--scene") {
-            h.scene = d.scene = value();
-        } else if (arg == "--character") {
-            const std::string c = value();
-            if (c != "2" && c != "3") {
-                std::cerr << "sniffle-clinic: --character takes 2 or 3\n";
-                return 2;
-            }
-            h.character = d.character = c == "2" ? 2 : 3;
-        } else if (arg == "--trace") {
-            h.trace = value();
-        } else if (arg == "--analytics-url") {
-            // Where the analytics hits go instead of the built-in endpoint (a loopback server in tests).
-            setenv("SNIFFLE_ANALYTICS_URL", value().c_str(), 1);
-        } else if (arg == "--quit-after") {
-            d.quitAfter = std::strtod(value().c_str(), nullptr);
-        } else if (arg == "--screenshot-at-exit") {
-            d.screenshotAtExit = value();
-        } else if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
-            return 0;
-        } else {
-            std::cerr << "sniffle-clinic: unknown option " << arg << "\n" << kUsage;
-            return 2;
-        }
+    std::string frame, assets = defaultAssets(), dataDir, analyticsUrl;
+
+    CLI::App app("Sniffle Clinic: plays the game in a window, or with --headless from a script.");
+    app.footer(kScriptHelp);
+    app.set_version_flag(
+        "--version", std::string("sniffle-clinic ") + SNIFFLE_VERSION + " (commit " + SNIFFLE_COMMIT + ")");
+    app.add_flag("--headless", headless, "no window: EGL surfaceless, frames moved only by the script");
+    app.add_option("--frame", frame, "the view in pixels, WxH (window 540x810, headless 320x480)")
+        ->check([](const std::string& text) { return checkFrame(text, nullptr); });
+    app.add_option("--data-dir", dataDir, "where the settings and pictures are written");
+    app.add_option("--assets", assets, "the game's assets folder")->capture_default_str();
+    app.add_option("--scene", d.scene, "start at this scene class (e.g. Treatment_View), not the splash");
+    app.add_option("--character", d.character, "the character chosen when starting at a scene (2 or 3)")
+        ->check(CLI::IsMember({2, 3}));
+    std::string seed;
+    app.add_option("--seed", seed, "headless: the seed of every random draw (0 to 2^64-1)")
+        ->check([](const std::string& text) { return parseSeed(text, nullptr); });
+    app.add_option("--script", h.script, "headless: the script to run (else the demo)");
+    app.add_option("--trace", h.trace, "headless: where the trace goes");
+    app.add_option("--analytics-url", analyticsUrl,
+                   "where the analytics hits go instead of the built-in endpoint");
+    app.add_option("--quit-after", d.quitAfter, "window: quit after this many seconds (for tests)")
+        ->check(CLI::Range(0.0, 86400.0));
+    app.add_option("--screenshot-at-exit", d.screenshotAtExit,
+                   "window: save the last frame here (for tests)");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);  // prints the help, the version or the error
+        return code == 0 ? 0 : 2;
+    }
+
+    if (!seed.empty()) {
+        parseSeed(seed, &h.seed);
+    }
+    if (!frame.empty()) {
+        eng::Size size;
+        checkFrame(frame, &size);
+        h.frame = d.frame = size;
+    }
+    if (const std::string problem = checkAssets(assets); !problem.empty()) {
+        std::cerr << "sniffle-clinic: " << problem << "\n";
+        return 2;
+    }
+    h.assetsDir = d.assetsDir = assets;
+    h.dataDir = d.dataDir = dataDir;
+    h.scene = d.scene;
+    h.character = d.character;
+    if (!analyticsUrl.empty()) {
+        // Where the analytics hits go instead of the built-in endpoint (a loopback server in tests).
+        setenv("SNIFFLE_ANALYTICS_URL", analyticsUrl.c_str(), 1);
     }
     if (headless) {
         return host::runHeadless(h);

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -20,6 +23,7 @@
 #include "engine/platform/EventRecorder.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/Director.hpp"
+#include "engine/storage/SettingsStore.hpp"
 #include "hosts/GameModule.hpp"
 
 namespace host {
@@ -60,6 +64,22 @@ private:
     SDL_Window* window_;
 };
 
+// "screenshot-2026-12-23-154210.png" in `dir`: one file a press, in the order they were taken
+// ("-2", "-3", … for more in the same second).
+std::filesystem::path screenshotFile(const std::filesystem::path& dir) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+    std::filesystem::path file = dir / ("screenshot-" + std::string(stamp) + ".png");
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(file, ec); ++n) {
+        file = dir / ("screenshot-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
+    }
+    return file;
+}
+
 }  // namespace
 
 bool hasDisplay() {
@@ -75,6 +95,11 @@ std::filesystem::path userDataFolder() {
 }
 
 int runDesktop(const DesktopOptions& o) {
+    // Window titles and typed text are UTF-8: the character type follows the user's locale (or
+    // C.UTF-8), so the title's dash reaches the window manager intact. Numbers keep the C locale.
+    if (!std::setlocale(LC_CTYPE, "") || !std::strstr(std::setlocale(LC_CTYPE, nullptr), "UTF-8")) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
     eng::EngineContext engine;  // first made, last gone: the window and GL context outlive none of it
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::cerr << "sniffle-clinic: cannot start the window system: " << SDL_GetError() << "\n";
@@ -173,6 +198,10 @@ int runDesktop(const DesktopOptions& o) {
                     }
                     break;
                 case SDL_KEYDOWN:
+                    if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) {
+                        running = false;
+                        break;
+                    }
                     switch (e.key.keysym.sym) {
                         case SDLK_ESCAPE:
                         case SDLK_BACKSPACE:
@@ -187,7 +216,7 @@ int runDesktop(const DesktopOptions& o) {
                             tilt = 0.5f;
                             break;
                         case SDLK_F12: {
-                            const auto file = dataDir / "screenshot.png";
+                            const auto file = screenshotFile(dataDir);
                             std::string error;
                             std::cout
                                 << (renderer.saveScreenshot(file, &error) ? "screenshot: " + file.string()
@@ -232,6 +261,10 @@ int runDesktop(const DesktopOptions& o) {
             running = false;
         }
     }
+    // Leaving as a phone app leaves: the game goes to the background first, and what it stored
+    // reaches its file.
+    module.didEnterBackground();
+    eng::SettingsStore::shared().flush();
     if (!o.screenshotAtExit.empty()) {
         std::string error;
         if (!renderer.saveScreenshot(o.screenshotAtExit, &error)) {

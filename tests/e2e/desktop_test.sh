@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# The desktop host starts in a real window (under Xvfb), shows the first scene and stops.
+# The desktop host in a real window (under Xvfb): it shows the first scene and stops; its title
+# shows the last Java-side call in UTF-8; F12 writes a dated screenshot a press; Ctrl+Q quits cleanly.
 set -euo pipefail
 game="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x1024x24" \
     "$game" --frame 270x405 --data-dir "$work/data" --quit-after 1.5 --screenshot-at-exit "$work/shot.png"
-[[ -f "$work/shot.png" ]] || { echo "FAIL: no screenshot" >&2; exit 1; }
+[[ -f "$work/shot.png" ]] || fail "no screenshot"
 /usr/bin/python3 - "$work/shot.png" <<'PY'
 import sys, cairo
 s = cairo.ImageSurface.create_from_png(sys.argv[1])
@@ -16,4 +18,38 @@ colours = {bytes(data[y * stride + x * 4: y * stride + x * 4 + 3]) for y in rang
 if s.get_width() != 270 or s.get_height() != 405 or len(colours) < 20:
     sys.exit(f"FAIL: the window showed {len(colours)} colours at {s.get_width()}x{s.get_height()}")
 PY
-echo "desktop host: the first scene showed"
+
+# The keys, pressed as a person would (in the C locale, where a title's dash once went wrong).
+cat > "$work/keys.sh" <<'KEYS'
+set -uo pipefail
+game="$1" work="$2"
+LANG= LC_ALL= SDL_AUDIODRIVER=dummy "$game" --frame 270x405 --data-dir "$work/keys" > "$work/keys.out" 2>&1 &
+pid=$!
+window=""
+for _ in $(seq 100); do
+    window="$(xdotool search --classname sniffle-clinic 2>/dev/null | head -1)"
+    [[ -n "$window" ]] && xprop -id "$window" _NET_WM_NAME | grep -q 'hideMore' && break
+    sleep 0.1
+done
+[[ -n "$window" ]] || { echo "no window"; kill "$pid"; exit 1; }
+LC_ALL=C xprop -id "$window" WM_NAME _NET_WM_NAME > "$work/title.txt"
+xdotool key --window "$window" F12
+sleep 0.5
+xdotool key --window "$window" F12
+sleep 0.5
+xdotool key --window "$window" ctrl+q
+for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && { echo "Ctrl+Q did not quit"; kill "$pid"; exit 1; }
+wait "$pid"
+KEYS
+xvfb-run -a -s "-screen 0 1024x1024x24" bash "$work/keys.sh" "$game" "$work" || fail "the key run: $(cat "$work/keys.out")"
+grep -q 'WM_NAME(UTF-8) = "Sniffle Clinic \\342\\200\\224 java: hideMore"' "$work/title.txt" ||
+    fail "the title is not the last Java call in UTF-8: $(cat "$work/title.txt")"
+shots=("$work"/keys/screenshot-*.png)
+[[ ${#shots[@]} -eq 2 && -f "${shots[0]}" ]] || fail "two presses of F12 did not leave two dated screenshots: ${shots[*]}"
+[[ "$(basename "${shots[0]}")" =~ ^screenshot-[0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{6}(-2)?\.png$ ]] || fail "screenshot name ${shots[0]}"
+[[ -f "$work/keys/settings.txt" ]] || fail "no settings after Ctrl+Q"
+echo "desktop host: the first scene showed; title, screenshots and Ctrl+Q work"

@@ -69,5 +69,28 @@ set -e
 [[ $code -eq 3 ]] || fail "a missing node exited with $code, not 3"
 grep -q "tray.txt:5: no visible node shows nothing.png" "$work/tray.err" || { cat "$work/tray.err" >&2; fail "the missing node is not named with its line"; }
 grep -q '"file":"9.m4a"' "$work/tray.jsonl" || fail "tapnode did not press the dialer's 9"
+# Options that cannot work stop at once with exit 2 and a line that says why.
+bad_option() {
+    local words="$1" line="$2" code
+    set +e
+    # shellcheck disable=SC2086
+    "$game" --headless --data-dir "$work/flags" --script "$work/tray.txt" $words 2> "$work/flag.err" > /dev/null
+    code=$?
+    set -e
+    [[ $code -eq 2 ]] || fail "'$words' exited with $code, not 2"
+    grep -qF -- "$line" "$work/flag.err" || { cat "$work/flag.err" >&2; fail "'$words' did not say: $line"; }
+}
+bad_option "--assets $work/none" "the assets folder $work/none does not exist"
+bad_option "--assets $work" "lacks the game's files (no splash_mooncrab_portarit.png)"
+bad_option "--seed abc" "--seed takes a whole number from 0 to 18446744073709551615, not abc"
+bad_option "--seed -5" "not -5"
+bad_option "--seed 18446744073709551616" "not 18446744073709551616"
+bad_option "--frame 10x10" "--frame takes WxH from 16x16 to 8192x8192"
+bad_option "--frame 320x480px" "not 320x480px"
+bad_option "--character 4" "4 not in {2,3}"
+bad_option "--quit-after soon" "--quit-after"
+bad_option "--no-such-option" "--no-such-option"
+"$game" --version | grep -qE '^sniffle-clinic [0-9.]+ \(commit ([0-9a-f]{12}(-modified)?|unknown)\)$' || fail "--version: $("$game" --version)"
+
 rm -rf "$folder"
 echo "headless host: all checks passed"

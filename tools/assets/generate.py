@@ -131,17 +131,26 @@ def main():
     if unknown:
         sys.exit(f"generate: no recipe for {', '.join(unknown)}")
 
+    def progress(group, count):
+        print(f"generate: {count} {group} ({time.monotonic() - start:.1f} s)", flush=True)
+
     with tempfile.TemporaryDirectory() as tmp, multiprocessing.Pool(args.jobs) as pool:
         waiting = pool.map_async(sound, [(n, staging, tmp) for n in audio])
         pool.map(draw, [(n, staging) for n in pictures])
+        progress("pictures", len(pictures))
         waiting.get()
-    for name in (n for n in everything if n.endswith(".plist")):
+        progress("sounds", len(audio))
+    lists = [n for n in everything if n.endswith(".plist")]
+    for name in lists:
         with open(os.path.join(staging, name), "w") as f:
             f.write(particles.plist_text(particles.LISTS[name]))
-    for name in (n for n in everything if n.endswith(".ttf")):
+    progress("particle lists", len(lists))
+    fonts = [n for n in everything if n.endswith(".ttf")]
+    for name in fonts:
         source, package = FONTS[name]
         shutil.copyfile(source, os.path.join(staging, name))
         shutil.copyfile(f"/usr/share/doc/{package}/copyright", os.path.join(staging, "licenses", name + ".txt"))
+    progress("fonts", len(fonts))
 
     shutil.rmtree(out, ignore_errors=True)
     os.rename(staging, out)
