@@ -20,7 +20,7 @@ public:
     void Create_Wall();
     void Create_Bee(float = 0);
     /// Once a frame while running.
-    void update(float);
+    void update(float) override;
     void touchesBegan(const eng::TouchList& touches) override;
 
     eng::Sprite* scrollTarget = nullptr;

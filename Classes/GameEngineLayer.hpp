@@ -50,7 +50,7 @@ public:
     /// The bow is ready again; an arrow that scored goes, with its fruit.
     void ThrowOn();
     /// Once a frame while playing: the physics step, the arrow's hits, the contacts.
-    void update(float dt);
+    void update(float dt) override;
     void touchesBegan(const eng::TouchList& touches) override;
     void touchesMoved(const eng::TouchList& touches) override;
     void touchesEnded(const eng::TouchList& touches) override;

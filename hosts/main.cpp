@@ -104,9 +104,7 @@ std::string defaultAssets() {
     return SNIFFLE_DEFAULT_ASSETS_DIR;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     bool headless = false;
     host::HeadlessOptions h;
     host::DesktopOptions d;
@@ -171,4 +169,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     return host::runDesktop(d);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        // Nothing the game does throws on purpose; if something does, say what before leaving.
+        std::cerr << "sniffle-clinic: stopped by an error: " << e.what() << "\n";
+        return 1;
+    }
 }

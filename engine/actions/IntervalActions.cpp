@@ -36,7 +36,8 @@ Ptr<MoveBy> MoveBy::create(double duration, Vec2 delta) {
 }
 
 void MoveBy::startWithTarget(Node* target) {
-    FiniteTimeAction::startWithTarget(target);
+    // Past MoveTo's start on purpose: a move by a distance has no end point to aim at until now.
+    FiniteTimeAction::startWithTarget(target);  // NOLINT(bugprone-parent-virtual-call)
     start_ = target->position();
     delta_ = by_;
     end_ = start_ + by_;

@@ -22,7 +22,7 @@ EventRecorder* eventRecorder() {
     return g_recorder;
 }
 
-void recordEvent(RecordedEvent event) {
+void recordEvent(const RecordedEvent& event) {
     if (g_recorder) {
         g_recorder->record(event);
     }

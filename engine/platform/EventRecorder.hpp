@@ -29,6 +29,6 @@ public:
 void setEventRecorder(EventRecorder* recorder);
 EventRecorder* eventRecorder();
 /// Hands an event to the installed recorder, if any. Game thread only.
-void recordEvent(RecordedEvent event);
+void recordEvent(const RecordedEvent& event);
 
 }  // namespace eng

@@ -186,7 +186,8 @@ void turnOffTiles(const Frame& f) {
     const auto off = static_cast<std::size_t>(f.t * static_cast<float>(order.size()));
     for (std::size_t i = 0; i < order.size(); ++i) {
         if (static_cast<std::size_t>(order[i]) >= off) {
-            piece(f, f.out, Rect{(i % kTileColumns) * w, static_cast<float>(i / kTileColumns) * h, w, h},
+            const std::size_t row = i / kTileColumns, column = i % kTileColumns;
+            piece(f, f.out, Rect{static_cast<float>(column) * w, static_cast<float>(row) * h, w, h},
                   AffineTransform::identity());
         }
     }
