@@ -158,6 +158,9 @@ HttpClient::Result HttpClient::perform(const Job& job) {
 }
 
 void HttpClient::dispatchResponses() {
+    if (pending_.empty()) {
+        return;  // nothing is out, so nothing can arrive (and a steady frame allocates nothing here)
+    }
     std::deque<Result> arrived;
     {
         std::unique_lock lock(mutex_);

@@ -237,6 +237,10 @@ private:
 
     void count(const std::string& kind) {
         ++events_;
+        if (events_ % 10000 == 0) {
+            std::cerr << "monkey: " << events_ << " of " << options_.events << " events, on " << sceneName()
+                      << "\n";
+        }
         ++byKind_[kind];
         ++byScene_[sceneName()];
     }
