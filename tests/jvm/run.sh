@@ -7,7 +7,12 @@ set -uo pipefail
 java="$1" libdir="$2" classes="$3" assets="$4"
 out="$(mktemp)"
 trap 'rm -f "$out"' EXIT
-"$java" -Xcheck:jni -Djava.library.path="$libdir" -cp "$classes" ModuleTest "$assets" >"$out" 2>&1
+# The test's data folder on a memory file system where there is one: it calls the entries that
+# store settings ten thousand times, and each store is synced to disk.
+tmp=/tmp
+[[ -d /dev/shm && -w /dev/shm ]] && tmp=/dev/shm
+"$java" -Xcheck:jni -Djava.io.tmpdir="$tmp" -Djava.library.path="$libdir" -cp "$classes" ModuleTest "$assets" \
+    >"$out" 2>&1
 status=$?
 grep -vE '^(POST|response|Scale|[0-9]+ View Scale)' "$out" | grep -E 'jvm:|FAIL|WARNING|FATAL|threw' | head -20
 if ((status != 0)); then

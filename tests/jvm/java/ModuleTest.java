@@ -131,6 +131,9 @@ public class ModuleTest {
         }
         check(count("getInstance:GLThread") >= times, "every Back reached the Java side");
 
+        try (var files = Files.walk(data)) {
+            files.sorted(java.util.Comparator.reverseOrder()).forEach(p -> p.toFile().delete());
+        }
         if (failures > 0) {
             System.exit(1);
         }
