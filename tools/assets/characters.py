@@ -3,6 +3,8 @@ character 3 "Alena", a high bun). Sizes and registration points follow the rest 
 feeding scene puts the parts at, so the parts meet when the rig assembles them."""
 import math
 
+import cairo
+
 from kit import Canvas, PALETTE, INK, lighter, darker
 
 HAIR = {2: PALETTE["darkhair"], 3: PALETTE["blonde"]}
@@ -161,26 +163,43 @@ def hair(n):
     return c
 
 
-def body(n, w=400, h=420):
-    """Standing body, the neck at the top centre reaching up under the chin."""
+def body(n, w=400, h=420, arms="down"):
+    """Standing body, the neck at the top centre reaching up under the chin; the arms hang down, or
+    (arms="tummy") bend in so both hands hold the tummy."""
     c = Canvas(w, h + 40 * h / 420)
     sx, sy = w / 400, h / 420
     c.cr.translate(0, 40 * sy)
     c.rounded(170 * sx, -40 * sy, 60 * sx, 100 * sy, 20 * sx)  # neck
     c.fill_stroke(SKIN, width=6)
-    c.rounded(70 * sx, 40 * sy, 260 * sx, 260 * sy, 90 * sx)  # shirt
+    # The shirt's shoulders rise to just under the chin at the scenes' rest points, so only a short
+    # neck shows between head and body.
+    c.rounded(70 * sx, -5 * sy, 260 * sx, 305 * sy, 90 * sx)  # shirt
     c.fill_stroke(SHIRT[n], width=7)
-    for x in (40, 310):  # arms
-        c.rounded(x * sx, 70 * sy, 50 * sx, 170 * sy, 25 * sx)
-        c.fill_stroke(SHIRT[n], width=6)
-        c.ellipse((x + 25) * sx, 250 * sy, 26 * sx, 24 * sy)
-        c.fill_stroke(SKIN, width=5)
+    if arms == "tummy":
+        c.heart(200 * sx, 150 * sy, 28 * sx, color=PALETTE["white"])
+        cr = c.cr
+        cr.set_line_cap(cairo.LINE_CAP_ROUND)
+        cr.set_line_join(cairo.LINE_JOIN_ROUND)
+        for shoulder, elbow, hand in (((70, 50), (58, 185), (172, 186)), ((330, 50), (342, 185), (228, 194))):
+            points = [(x * sx, y * sy) for x, y in (shoulder, elbow, hand)]
+            c.line(points, width=56 * sx, color=INK)
+            c.line(points, width=44 * sx, color=SHIRT[n])
+        for x, y in ((176, 184), (224, 194)):
+            c.ellipse(x * sx, y * sy, 30 * sx, 24 * sy)
+            c.fill_stroke(SKIN, width=5)
+    else:
+        for x in (40, 310):  # arms, from the shoulders
+            c.rounded(x * sx, 25 * sy, 50 * sx, 190 * sy, 25 * sx)
+            c.fill_stroke(SHIRT[n], width=6)
+            c.ellipse((x + 25) * sx, 225 * sy, 26 * sx, 24 * sy)
+            c.fill_stroke(SKIN, width=5)
     for x in (130, 220):  # legs
         c.rounded(x * sx, 280 * sy, 52 * sx, 110 * sy, 20 * sx)
         c.fill_stroke(PALETTE["blue"], width=6)
         c.ellipse((x + 26) * sx, 395 * sy, 38 * sx, 20 * sy)
         c.fill_stroke(PALETTE["red"], width=5)
-    c.heart(200 * sx, 150 * sy, 28 * sx, color=PALETTE["white"])
+    if arms != "tummy":
+        c.heart(200 * sx, 150 * sy, 28 * sx, color=PALETTE["white"])
     return c
 
 
@@ -201,8 +220,9 @@ def teddy(w, h):
     return c
 
 
-def full_character(n, w, h, frame=1, pose="stand"):
-    """A whole standing child (main menu walkers, pain pictures), drawn from the same kit."""
+def full_character(n, w, h, frame=1, pose="stand", mood="happy", arms="down"):
+    """A whole standing child (main menu walkers, pain pictures), drawn from the same kit; a hurt
+    child frowns under worried brows, with a tear."""
     c = Canvas(w, h)
     cr = c.cr
     scale = w / 260
@@ -210,7 +230,7 @@ def full_character(n, w, h, frame=1, pose="stand"):
     cr.scale(scale, scale)
     step = 8 if frame == 2 else 0
     # body
-    b = body(n, 200, 240)
+    b = body(n, 200, 240, arms)
     cr.set_source_surface(b.surface, 30, 250 + step * 0.2)
     cr.paint()
     # head parts
@@ -227,10 +247,17 @@ def full_character(n, w, h, frame=1, pose="stand"):
         c.ellipse(x + 2, 177, 7, 8)
         cr.set_source_rgba(*EYES[n], 1)
         cr.fill()
-    c.curve((108, 215), (120, 228), (140, 228), (152, 215), width=4, color=(0.85, 0.32, 0.35))
+    if mood == "hurt":
+        c.curve((106, 226), (118, 211), (142, 211), (154, 226), width=5, color=(0.85, 0.32, 0.35))
+        for outer, inner in (((84, 160), (112, 149)), ((176, 160), (148, 149))):
+            c.line([outer, inner], width=5, color=INK)
+        c.ellipse(84, 204, 6, 9)  # a tear
+        c.fill_stroke(PALETTE["sky"], width=2)
+    else:
+        c.curve((108, 215), (120, 228), (140, 228), (152, 215), width=4, color=(0.85, 0.32, 0.35))
     hr = hair(n)
     cr.save()
-    cr.translate(22, 40 if n == 3 else 70)
+    cr.translate(22, 10 if n == 3 else 70)  # character 3's picture is 100 units taller at the top
     cr.scale(216 / 360, 150 / 250)
     cr.set_source_surface(hr.surface, 0, 0)
     cr.paint()

@@ -597,11 +597,9 @@ def pain_picture(n):
     c = Canvas(520, 440)
     c.rounded(10, 10, 500, 420, 50)
     c.fill_stroke(P["cream"], width=8)
-    person = ch.full_character(n, 200, 400)
+    person = ch.full_character(n, 200, 400, mood="hurt", arms="tummy")
     c.cr.set_source_surface(person.surface, 40, 20)
     c.cr.paint()
-    c.ellipse(140, 320, 50, 30)  # hands on the tummy
-    c.fill_stroke(P["skin"], width=5)
     for k in range(3):
         c.line([(300 + k * 40, 150), (320 + k * 40, 120)], width=8, color=P["red"])
     c.text("Ouch!", 380, 260, 64, color=P["red"])

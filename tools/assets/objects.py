@@ -292,8 +292,13 @@ def bowl_front(c):
 
 
 def bowl_milk(c):
+    """What is in the bowl, before the milk and after: a heap of cereal rings, which reads as food
+    (a white surface read as milk before any was poured)."""
     c.ellipse(130, 72, 108, 30)
-    c.fill_stroke(P["white"], width=4, gradient=False)
+    c.fill_stroke((0.96, 0.86, 0.62), width=4, gradient=False)
+    for x, y in ((62, 70), (96, 60), (132, 56), (168, 62), (200, 72), (80, 84), (116, 78), (152, 82), (186, 86),
+                 (132, 92), (100, 94), (166, 96)):
+        cereal(c, x, y, 0.85)
 
 
 IMAGES["food_bowl1.png"] = lambda: layered(BOWL, bowl_milk)

@@ -45,9 +45,12 @@ def colour(r, g, b, prefix="startColor"):
 
 
 LISTS = {
-    # Milk pouring from the carton into the bowl: a white stream falling down.
-    "milk_pouring_particale.plist": emitter(maxParticles=120, angle=270, angleVariance=6, speed=160, gravityy=-300,
-                                            particleLifespan=0.7, startParticleSize=20, finishParticleSize=14,
+    # Milk pouring from the carton into the bowl: a white stream falling down. The emitter sits 140
+    # canvas units above the milk's surface; with these numbers a drop falls 102-144 units
+    # (speed·t + gravity·t²/2) before it goes, so the stream ends in the bowl, not on the table.
+    "milk_pouring_particale.plist": emitter(maxParticles=120, angle=270, angleVariance=6, speed=160, speedVariance=5,
+                                            gravityy=-300, particleLifespan=0.5, particleLifespanVariance=0.05,
+                                            startParticleSize=20, finishParticleSize=14,
                                             finishColorAlpha=0.8, textureFileName="milk_drop.png", texture="dot"),
     # Water pouring into the glass.
     "water_pouring_toglass_particale.plist": emitter(maxParticles=100, angle=270, angleVariance=5, speed=150,
