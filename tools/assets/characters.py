@@ -220,9 +220,10 @@ def teddy(w, h):
     return c
 
 
-def full_character(n, w, h, frame=1, pose="stand", mood="happy", arms="down"):
+def full_character(n, w, h, frame=1, pose="stand", mood="happy", arms="down", cue=False):
     """A whole standing child (main menu walkers, pain pictures), drawn from the same kit; a hurt
-    child frowns under worried brows, with a tear."""
+    child frowns under worried brows, with a tear. With `cue`, the second frame twinkles: two small
+    sparkles by the head, which the idle animation turns into a gentle "tap me"."""
     c = Canvas(w, h)
     cr = c.cr
     scale = w / 260
@@ -262,5 +263,9 @@ def full_character(n, w, h, frame=1, pose="stand", mood="happy", arms="down"):
     cr.set_source_surface(hr.surface, 0, 0)
     cr.paint()
     cr.restore()
+    if cue and frame == 2:
+        for x, y, r in ((226, 70, 16), (246, 112, 9)):
+            c.star_path(x, y, r, r * 0.35, points=4)
+            c.fill_stroke(PALETTE["yellow"], width=3)
     cr.restore()
     return c

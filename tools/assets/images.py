@@ -402,7 +402,7 @@ IMAGES["setting_soundon.png"] = lambda: round_button(110, P["green"], icon_speak
 IMAGES["setting_soundoff.png"] = lambda: round_button(110, P["grey"], icon_speaker(False))
 IMAGES["soundon.png"] = lambda: round_button(130, P["green"], icon_speaker(True))
 IMAGES["soundoff.png"] = lambda: round_button(130, P["grey"], icon_speaker(False))
-IMAGES["close.png"] = lambda: round_button(100, P["red"], icon_cross)
+IMAGES["close.png"] = lambda: round_button(112, P["red"], icon_cross)  # at least 104: a child's touch target
 IMAGES["Home_More.png"] = lambda: round_button(110, P["orange"], icon_home)
 IMAGES["LevelCompleted_home.png"] = lambda: round_button(130, P["orange"], icon_home)
 IMAGES["LevelCompleted_REPLAY.png"] = lambda: round_button(130, P["blue"], icon_replay)
@@ -584,7 +584,7 @@ for n in (2, 3):
     for f in range(5, 18):
         IMAGES[f"Char{n}_Lips{f}.png"] = (lambda n=n, f=f: ch.lips(n, f))
     for f in (1, 2):
-        IMAGES[f"main_char{n}_{f}.png"] = (lambda n=n, f=f: ch.full_character(n, 260, 520, f))
+        IMAGES[f"main_char{n}_{f}.png"] = (lambda n=n, f=f: ch.full_character(n, 260, 520, f, cue=True))
     IMAGES[f"c{n}_pain_img.png"] = (lambda n=n: pain_picture(n))
     IMAGES[f"char{n}_sleeping_body.png"] = (lambda n=n: sleeping_body(n))
     IMAGES[f"char{n}_sleeping_toy.png"] = (lambda: ch.teddy(150, 150))
