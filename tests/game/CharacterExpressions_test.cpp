@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "Classes/CharacterRig.hpp"
 #include "engine/base/Random.hpp"
 #include "tests/game/RigTest.hpp"
@@ -174,6 +177,75 @@ TEST_F(ExpressionsTest, TheTreatmentSceneSquashesOnlyTheHeadLayer) {
     advance(0.1);
     EXPECT_NEAR(r.headLayer->scaleY(), 0.85f, 0.02f);
     EXPECT_NEAR(r.faceLayer->scaleY(), 0.8f, 0.01f);
+}
+
+// Skin-coloured pixels (the face picture's lit skin, which neither hair colour reaches) in the top
+// sixth of the face's box, which the hair covers at rest.
+std::size_t scalpPixels(eng::Renderer& renderer, const eng::Sprite& face) {
+    const eng::Image screen = renderer.readPixels(0, 0, 640, 960);
+    const eng::Size size = face.contentSize();
+    const eng::AffineTransform toWorld = face.nodeToWorldTransform();
+    float left = 1e9f, right = -1e9f, top = -1e9f, bottom = 1e9f;
+    for (const eng::Vec2 corner : {eng::Vec2{0, 0}, eng::Vec2{size.width, 0}, eng::Vec2{0, size.height},
+                                   eng::Vec2{size.width, size.height}}) {
+        const eng::Vec2 p = toWorld.apply(corner);
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::max(top, p.y);
+        bottom = std::min(bottom, p.y);
+    }
+    // Window points to the screen's pixels (two a point, rows from the top).
+    const int x0 = std::max(0, static_cast<int>(left * 2)), x1 = std::min(640, static_cast<int>(right * 2));
+    const int y0 = std::max(0, static_cast<int>((480 - top) * 2));
+    const int y1 = std::min(960, static_cast<int>((480 - (top - (top - bottom) / 6)) * 2));
+    std::size_t skin = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t* p = &screen.rgba[(static_cast<std::size_t>(y) * 640 + x) * 4];
+            skin += p[0] >= 245 && p[1] >= 195 && p[1] <= 235 && p[2] >= 160 && p[2] <= 210;
+        }
+    }
+    return skin;
+}
+
+TEST_F(ExpressionsTest, EveryExpressionKeepsTheHeadWholeAtItsExtreme) {
+    // Expressions slide the hair down and squash the head: at no frame of any of them, in any
+    // scene, for either child, may bare scalp show where the hair covers the head at rest.
+    const struct {
+        const char* name;
+        void (Rig::*start)();
+    } expressions[] = {
+        {"rightEyeClose", &Rig::rightEyeCloseExpression},
+        {"leftEyeClose", &Rig::leftEyeCloseExpression},
+        {"confused", &Rig::confusedExpression},
+        {"blinking", &Rig::blinkingEyeExpression},
+        {"hit", &Rig::hitExpression},
+        {"tired", &Rig::tiredExpression},
+        {"sad", &Rig::sadExpression},
+        {"happy", &Rig::happyExpression},
+    };
+    for (const Rig::Scene scene : {Rig::Scene::Feeding, Rig::Scene::Treatment, Rig::Scene::Ambulance}) {
+        for (const int character : {2, 3}) {
+            SCOPED_TRACE("scene " + std::to_string(static_cast<int>(scene)) + ", character " +
+                         std::to_string(character));
+            Rig& r = build(scene, character);
+            frames(1);
+            const std::size_t atRest = scalpPixels(renderer(), *r.face);
+            for (const auto& e : expressions) {
+                SCOPED_TRACE(e.name);
+                r.normalExpression();
+                advance(1);
+                (r.*e.start)();
+                std::size_t most = 0;
+                for (int f = 0; f < 30; ++f) {  // the half second in which every one moves the hair
+                    frames(1);
+                    most = std::max(most, scalpPixels(renderer(), *r.face));
+                }
+                EXPECT_LE(most, atRest + 20) << "bare scalp above the hair line";
+            }
+            rebuild();
+        }
+    }
 }
 
 }  // namespace

@@ -14,9 +14,23 @@ SKIN = PALETTE["skin"]
 
 
 def face(n):
+    """The head. Its crown is hair-coloured under the hair picture: the expressions slide the hair
+    down (by up to 20 units), and what shows above it must still read as hair, not a bare scalp."""
     c = Canvas(330, 330)
     c.ellipse(165, 168, 155, 152)
     c.fill_stroke(SKIN, width=7)
+    cr = c.cr
+    cr.save()
+    c.ellipse(165, 168, 155, 152)
+    cr.clip()
+    cr.rectangle(0, 0, 330, 96)
+    cr.set_source_rgba(*HAIR[n], 1)
+    cr.fill()
+    cr.restore()
+    c.ellipse(165, 168, 155, 152)
+    cr.set_source_rgba(*INK, 1)
+    cr.set_line_width(7)
+    cr.stroke()
     for x in (78, 252):  # rosy cheeks
         c.ellipse(x, 215, 30, 20)
         c.cr.set_source_rgba(1.0, 0.55, 0.55, 0.45)
