@@ -2,6 +2,8 @@
 stickers, and the mini-games' fruit, obstacles and characters."""
 import math
 
+import cairo
+
 import characters as ch
 from images import IMAGES, image, marker
 from kit import Canvas, PALETTE as P, INK, lighter, darker
@@ -206,7 +208,51 @@ def little_kid(w, h, shirt):
 
 IMAGES["Character1.png"] = lambda: little_kid(150, 180, P["pink"])
 IMAGES["Character_2.png"] = lambda: little_kid(150, 180, P["teal"])
-IMAGES["Basket_character.png"] = lambda: little_kid(300, 360, P["orange"])
+
+
+def basket(c, cx, top, w, h):
+    """A woven basket whose opening's centre is (cx, top)."""
+    cr = c.cr
+    cr.move_to(cx - w / 2, top)
+    cr.line_to(cx + w / 2, top)
+    cr.line_to(cx + w * 0.36, top + h)
+    cr.line_to(cx - w * 0.36, top + h)
+    cr.close_path()
+    c.fill_stroke(P["brown"], width=5)
+    for k in range(1, 4):
+        y = top + h * k / 4
+        c.line([(cx - w * (0.5 - 0.14 * k / 4), y), (cx + w * (0.5 - 0.14 * k / 4), y)], width=3,
+               color=darker(P["brown"], 0.3))
+    c.ellipse(cx, top, w / 2, h * 0.16)
+    c.fill_stroke(darker(P["brown"], 0.35), width=4, gradient=False)
+
+
+@image("Basket_character.png")
+def basket_character():
+    """The basket child holds a basket up in each hand. The baskets' openings sit where the game's
+    catch zones follow the child (60 and 50 canvas units left and right of its centre, 40 above, at
+    the 0.8 scale it is shown at), so a fruit is caught where it meets a basket."""
+    c = Canvas(300, 360)
+    skin, shirt = P["skin"], P["orange"]
+    cr = c.cr
+    cr.set_line_cap(cairo.LINE_CAP_ROUND)
+    for shoulder, hand in (((118, 278), (80, 196)), ((182, 278), (212, 196))):  # arms raised
+        c.line([shoulder, hand], width=30, color=INK)
+        c.line([shoulder, hand], width=22, color=shirt)
+        c.ellipse(*hand, 15, 14)
+        c.fill_stroke(skin, width=4)
+    c.rounded(100, 262, 100, 90, 34)  # body
+    c.fill_stroke(shirt, width=5)
+    c.ellipse(150, 222, 56, 52)  # head
+    c.fill_stroke(skin, width=5)
+    c.face_dots(150, 226, 48)
+    cr.move_to(96, 212)
+    cr.curve_to(98, 160, 202, 160, 204, 212)
+    cr.curve_to(180, 186, 120, 186, 96, 212)
+    c.fill_stroke(P["darkhair"], width=4)
+    for cx in (75, 212):
+        basket(c, cx, 130, 96, 64)
+    return c
 
 
 @image("Character_Basket.png")
