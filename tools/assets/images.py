@@ -534,11 +534,14 @@ def level_star():
 
 @image("ScorePanel.png", "PROGRESSBAR_PANEL.png", "Progress_TIMER.png")
 def hud_panel(name):
-    sizes = {"ScorePanel.png": (300, 110), "PROGRESSBAR_PANEL.png": (420, 90), "Progress_TIMER.png": (220, 90)}
+    # The score panel's three labels sit at 1/6.5, 1/2.9 and 1/1.1 of its width in a fixed 45-unit font:
+    # 600 units leave room for "Best :: ", a best of three digits and a score of three digits.
+    sizes = {"ScorePanel.png": (600, 110), "PROGRESSBAR_PANEL.png": (420, 90), "Progress_TIMER.png": (220, 90)}
     w, h = sizes[name]
     c = Canvas(w, h)
     c.rounded(6, 6, w - 12, h - 12, h / 2 - 6)
-    c.fill_stroke(P["cream"], width=6)
+    # A deep blue, so the games' white and yellow numbers read on it (on cream they hardly did).
+    c.fill_stroke(darker(P["blue"], 0.25), width=6)
     if name == "Progress_TIMER.png":
         c.ellipse(45, h / 2, 26, 26)
         c.fill_stroke(P["white"], width=5)
