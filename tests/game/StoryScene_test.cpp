@@ -155,11 +155,15 @@ TEST_F(StorySceneTest, BackAndTheJavaSidesMessageDuringTheSlideHomeChangeNothing
     EXPECT_EQ(count("java", "method", "showMore"), 1u);
 }
 
-TEST_F(StorySceneTest, TheCapturedPictureIsTheScreenWithoutThePaintButtonAndTheDrawingFollows) {
-    // The screen as the picture should show it: the scene with the paint button hidden.
-    const float points[][2] = {{40, 60}, {160, 240}, {280, 420}, {60, 400}, {250, 100}};
+TEST_F(StorySceneTest, TheCapturedPictureIsTheScreenWithoutThePaintButtonOrTheGearAndTheDrawingFollows) {
+    // The screen as the picture should show it: the scene with the paint button and the settings
+    // panel hidden (the last point is the gear's centre).
+    const eng::Vec2 gear = story->panel->convertToWorldSpace(story->panel->getChildByTag(1000)->position());
+    const float points[][2] = {{40, 60}, {160, 240}, {280, 420}, {60, 400}, {250, 100}, {gear.x, gear.y}};
     const eng::Color4B withButton = screenAt(160, 240);
+    const eng::Color4B withGear = screenAt(gear.x, gear.y);
     story->goPaint->setVisible(false);
+    story->panel->setVisible(false);
     frames(1);
     std::vector<eng::Color4B> screen;
     for (const auto& p : points) {
@@ -167,10 +171,13 @@ TEST_F(StorySceneTest, TheCapturedPictureIsTheScreenWithoutThePaintButtonAndTheD
     }
     ASSERT_FALSE(eng::test::colorNear(withButton, screen[1], 40))
         << "the paint button must be visible to leave it out";
+    ASSERT_FALSE(eng::test::colorNear(withGear, screen[5], 40)) << "the gear must be visible to leave it out";
     story->goPaint->setVisible(true);
+    story->panel->setVisible(true);
 
     ASSERT_TRUE(StoryScene::capturePicture(story->goPaint));
     EXPECT_FALSE(story->goPaint->isVisible());
+    EXPECT_TRUE(story->panel->isVisible()) << "the panel is back on the screen while the scene fades";
     // Said before the drawing scene builds (and says its own lines).
     const auto& said = log().debugLines;
     const auto captured = std::find(said.begin(), said.end(), "Image Captured Successfully");
