@@ -775,14 +775,24 @@ def tyre():
 
 @image("light1.png", "light2.png")
 def siren(name):
+    """The roof's light bar: a grey bar with a red and a blue dome, one of them lit (the two pictures
+    take turns), so it reads as an ambulance's lights and not as two loose blobs."""
     c = Canvas(90, 60)
     on_left = name == "light1.png"
+    cr = c.cr
     for k, x in enumerate((25, 65)):
         lit = (k == 0) == on_left
-        c.rounded(x - 18, 14, 36, 34, 12)
-        c.fill_stroke(P["red"] if k == 0 else P["blue"], width=4, alpha=1.0 if lit else 0.5)
+        cr.move_to(x - 18, 46)
+        cr.curve_to(x - 18, 16, x + 18, 16, x + 18, 46)
+        cr.close_path()
+        c.fill_stroke(P["red"] if k == 0 else P["blue"], width=4, alpha=1.0 if lit else 0.45)
         if lit:
-            c.glow(x, 30, 30, (1, 1, 1), 0.6)
+            c.glow(x, 30, 16, (1, 1, 1), 0.45)
+            for dx, dy in ((-16, -6), (0, -10), (16, -6)):  # rays
+                c.line([(x + dx * 0.9, 20 + dy * 0.5), (x + dx * 1.3, 20 + dy * 1.2)], width=3,
+                       color=P["yellow"])
+    c.rounded(4, 44, 82, 12, 5)  # the bar on the roof
+    c.fill_stroke(P["grey"], width=4)
     return c
 
 
