@@ -26,7 +26,8 @@ game="$1" work="$2"
 LANG= LC_ALL= SDL_AUDIODRIVER=dummy "$game" --frame 270x405 --data-dir "$work/keys" > "$work/keys.out" 2>&1 &
 pid=$!
 window=""
-for _ in $(seq 100); do
+# Up to 30 s: a sanitizer build on a busy machine takes its time to open the window.
+for _ in $(seq 300); do
     window="$(xdotool search --classname sniffle-clinic 2>/dev/null | head -1)"
     [[ -n "$window" ]] && xprop -id "$window" _NET_WM_NAME | grep -q 'hideMore' && break
     sleep 0.1
@@ -38,7 +39,7 @@ sleep 0.5
 xdotool key --window "$window" F12
 sleep 0.5
 xdotool key --window "$window" ctrl+q
-for _ in $(seq 50); do
+for _ in $(seq 150); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
 done
