@@ -16,10 +16,7 @@ protected:
         GameTest::SetUp();
         analyticsNowhere();
         Basket_Level_Timer_Value = 0.2f;
-        eng::Ptr<eng::Scene> scene = BasketFruit::scene();
-        game = static_cast<BasketFruit*>(scene->children()[0].get());
-        director().runWithScene(scene);
-        frames(1);
+        game = runScene<BasketFruit>();
     }
     void TearDown() override {
         Basket_Level_Timer_Value = 0.2f;

@@ -21,12 +21,7 @@ protected:
         GameTest::SetUp();
         analyticsNowhere();
     }
-    void build() {
-        eng::Ptr<eng::Scene> scene = Design::scene();
-        view = static_cast<Design*>(scene->children()[0].get());
-        director().runWithScene(scene);
-        frames(1);
-    }
+    void build() { view = runScene<Design>(); }
     /// The item of a panel, by its place (0 first).
     static eng::MenuItem* item(ZibScroll* panel, int place) {
         return static_cast<eng::MenuItem*>(

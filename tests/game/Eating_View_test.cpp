@@ -35,12 +35,7 @@ protected:
         var_select_char = 2;
         sound_On_Off = 1;
     }
-    void build() {
-        eng::Ptr<eng::Scene> scene = Eating_View::scene();
-        meal = static_cast<Eating_View*>(scene->children()[0].get());
-        director().runWithScene(scene);
-        frames(1);
-    }
+    void build() { meal = runScene<Eating_View>(); }
     /// A touch at a design point.
     void finger(host::TouchPhase phase, float x, float y) {
         const eng::Vec2 p = design(x, y);

@@ -17,12 +17,7 @@ protected:
         analyticsNowhere();
         build();
     }
-    void build() {
-        eng::Ptr<eng::Scene> scene = FlappyFruit::scene();
-        game = static_cast<FlappyFruit*>(scene->children()[0].get());
-        director().replaceScene(scene);
-        frames(1);
-    }
+    void build() { game = runScene<FlappyFruit>(); }
     void tap() {
         touch(kDown, 160, 240);
         touch(kUp, 160, 240);

@@ -54,12 +54,7 @@ protected:
         Level_Timer_Value = 0.2f;
         GameTest::TearDown();
     }
-    void build() {
-        eng::Ptr<eng::Scene> scene = FruitCollect::scene();
-        game = static_cast<FruitCollect*>(scene->children()[0].get());
-        director().replaceScene(scene);
-        frames(1);
-    }
+    void build() { game = runScene<FruitCollect>(); }
     void start() {
         touch(kDown, 160, 240);
         touch(kUp, 160, 240);

@@ -17,10 +17,7 @@ protected:
         GameTest::SetUp();
         analyticsNowhere();
         Shoot_Level_Timer_Value = 0.2f;
-        eng::Ptr<eng::Scene> scene = GameEngineLayer::scene();
-        game = static_cast<GameEngineLayer*>(scene->children()[0].get());
-        director().runWithScene(scene);
-        frames(1);
+        game = runScene<GameEngineLayer>();
     }
     void TearDown() override {
         Shoot_Level_Timer_Value = 0.2f;

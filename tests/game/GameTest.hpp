@@ -55,6 +55,16 @@ protected:
         }
         return ::testing::AssertionSuccess();
     }
+    /// Builds the scene of the layer class `Layer`, makes it the one that runs and draws a frame;
+    /// returns the layer, for the test to look into.
+    template <class Layer>
+    Layer* runScene() {
+        eng::Ptr<eng::Scene> scene = Layer::scene();
+        auto* layer = static_cast<Layer*>(scene->children()[0].get());
+        director().replaceScene(scene);
+        frames(1);
+        return layer;
+    }
     std::string runningLayer() {
         return director().runningScene() ? director().runningScene()->layerClassName() : "";
     }

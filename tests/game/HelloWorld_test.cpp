@@ -16,10 +16,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         analyticsNowhere();
-        eng::Ptr<eng::Scene> scene = HelloWorld::scene();
-        menu = static_cast<HelloWorld*>(scene->children()[0].get());
-        director().runWithScene(scene);
-        frames(1);
+        menu = runScene<HelloWorld>();
     }
     void tap(float x, float y) {
         touch(kDown, x, y);

@@ -30,10 +30,7 @@ protected:
         GameTest::SetUp();
         analyticsNowhere();
         var_select_char = 2;
-        eng::Ptr<eng::Scene> scene = Sample_View::scene();
-        view = static_cast<Sample_View*>(scene->children()[0].get());
-        director().runWithScene(scene);
-        frames(1);
+        view = runScene<Sample_View>();
     }
     void finger(host::TouchPhase phase, float x, float y) {
         const eng::Vec2 p = design(x, y);
@@ -165,10 +162,7 @@ protected:
         GameTest::SetUp();
         analyticsNowhere();
         var_select_char = 3;
-        eng::Ptr<eng::Scene> scene = Ambulance_View::scene();
-        view = static_cast<Ambulance_View*>(scene->children()[0].get());
-        director().runWithScene(scene);
-        frames(1);
+        view = runScene<Ambulance_View>();
     }
     std::vector<std::string> effects() {
         std::vector<std::string> out;

@@ -52,10 +52,7 @@ protected:
         GameTest::SetUp();
         analyticsNowhere();
         sound_On_Off = 1;
-        eng::Ptr<eng::Scene> scene = StandInStory::scene();
-        story = static_cast<StandInStory*>(scene->children()[0].get());
-        director().runWithScene(scene);
-        frames(1);
+        story = runScene<StandInStory>();
     }
     /// Taps an item of the settings panel where it stands on the screen.
     void tap(eng::MenuItem* item) {

@@ -36,10 +36,7 @@ protected:
     }
     void build(int character = 2) {
         var_select_char = character;
-        eng::Ptr<eng::Scene> scene = Treatment_View::scene();
-        view = static_cast<Treatment_View*>(scene->children()[0].get());
-        director().runWithScene(scene);
-        frames(1);
+        view = runScene<Treatment_View>();
     }
     /// A node's box where the child sees it, in window points.
     static eng::Rect seen(const eng::Node* node) {
