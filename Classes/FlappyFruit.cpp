@@ -140,10 +140,7 @@ void FlappyFruit::touchesBegan(const TouchList& touches) {
     if (touches.empty()) {
         return;
     }
-    touchPoint = touches.front()->locationIn(*this);
-    if (levelState == kHelpShowing) {
-        startLevel();
-    }
+    MiniGameLevel::touchesBegan(touches);  // the touch point; a tap on the help screen starts
     audio().playEffect("tap jump.mp3", false);
     character->stopAllActions();
     const Vec2 c = character->position();
