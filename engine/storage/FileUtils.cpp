@@ -146,10 +146,8 @@ bool FileUtils::write(const std::filesystem::path& path, std::string_view bytes,
     if (!step(WriteStep::Sync, [&] { return ::fsync(fd) == 0; })) {
         return failed("sync " + temporary, fd);
     }
-    const int closing = fd;
-    fd = -1;
-    if (!step(WriteStep::Close, [&] { return ::close(closing) == 0; })) {
-        return failed("close " + temporary, stopped ? closing : -1);
+    if (!step(WriteStep::Close, [&] { return ::close(fd) == 0; })) {
+        return failed("close " + temporary, stopped ? fd : -1);  // a close that failed still let it go
     }
     if (!step(WriteStep::Rename, [&] { return std::rename(temporary.c_str(), target.c_str()) == 0; })) {
         return failed("rename " + temporary + " to " + target, -1);
