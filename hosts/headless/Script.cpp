@@ -176,35 +176,12 @@ std::string ScriptRunner::check(const std::vector<std::string>& w, const std::st
     return "unknown command '" + command + "'";
 }
 
-namespace {
-
-// The nodes showing `image` that are visible (with every ancestor), in drawing order.
-void collectShowing(const eng::Node& node, const std::string& image, std::vector<const eng::Node*>& out) {
-    if (!node.isVisible()) {
-        return;
-    }
-    const auto& children = node.children();
-    auto child = children.begin();
-    for (; child != children.end() && (*child)->zOrder() < 0; ++child) {
-        collectShowing(**child, image, out);
-    }
-    if (imageShownBy(node) == image) {
-        out.push_back(&node);
-    }
-    for (; child != children.end(); ++child) {
-        collectShowing(**child, image, out);
-    }
-}
-
-}  // namespace
-
 std::optional<eng::Vec2> ScriptRunner::nodeCentre(const std::string& image, int nth) const {
     const eng::Scene* scene = eng::Director::instance().runningScene();
     if (!scene) {
         return std::nullopt;
     }
-    std::vector<const eng::Node*> showing;
-    collectShowing(*scene, image, showing);
+    const std::vector<const eng::Node*> showing = nodesShowing(*scene, image);
     if (nth < 1 || static_cast<std::size_t>(nth) > showing.size()) {
         return std::nullopt;
     }

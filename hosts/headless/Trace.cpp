@@ -139,6 +139,34 @@ std::string imageShownBy(const eng::Node& node) {
     return {};
 }
 
+namespace {
+
+void collectShowing(const eng::Node& node, const std::string& image, std::vector<const eng::Node*>& out) {
+    if (!node.isVisible()) {
+        return;
+    }
+    const auto& children = node.children();
+    auto child = children.begin();
+    for (; child != children.end() && (*child)->zOrder() < 0; ++child) {
+        collectShowing(**child, image, out);
+    }
+    const std::string shown = imageShownBy(node);
+    if (image.empty() ? !shown.empty() : shown == image) {
+        out.push_back(&node);
+    }
+    for (; child != children.end(); ++child) {
+        collectShowing(**child, image, out);
+    }
+}
+
+}  // namespace
+
+std::vector<const eng::Node*> nodesShowing(const eng::Node& root, const std::string& image) {
+    std::vector<const eng::Node*> out;
+    collectShowing(root, image, out);
+    return out;
+}
+
 eng::Rect worldBox(const eng::Node& node) {
     return node.nodeToWorldTransform().apply(eng::Rect{{0, 0}, node.contentSize()});
 }

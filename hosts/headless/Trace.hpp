@@ -48,5 +48,8 @@ std::string dumpSceneJson(const eng::Node& root);
 eng::Rect worldBox(const eng::Node& node);
 /// The file name of the picture a sprite or image menu item shows; empty for other nodes (labels too).
 std::string imageShownBy(const eng::Node& node);
+/// The visible nodes (with every ancestor visible) that show a picture, in drawing order: those
+/// showing `image`, or with an empty `image` every one that shows any picture.
+std::vector<const eng::Node*> nodesShowing(const eng::Node& root, const std::string& image = {});
 
 }  // namespace host

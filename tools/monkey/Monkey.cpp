@@ -268,26 +268,13 @@ private:
         if (!scene) {
             return std::nullopt;
         }
-        std::vector<const eng::Node*> shown;
-        collect(*scene, shown);
+        const std::vector<const eng::Node*> shown = host::nodesShowing(*scene);
         if (shown.empty()) {
             return std::nullopt;
         }
         const eng::Rect box =
             host::worldBox(*shown[static_cast<std::size_t>(below(static_cast<int>(shown.size())))]);
         return view_.designToView({box.midX(), box.midY()});
-    }
-
-    static void collect(const eng::Node& node, std::vector<const eng::Node*>& out) {
-        if (!node.isVisible()) {
-            return;
-        }
-        if (!host::imageShownBy(node).empty()) {
-            out.push_back(&node);
-        }
-        for (const auto& child : node.children()) {
-            collect(*child, out);
-        }
     }
 
     eng::Vec2 aimOrRandom() {
