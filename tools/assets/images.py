@@ -446,6 +446,8 @@ def pad():
     c.fill_stroke(P["cream"], width=10)
     c.rounded(40, 40, 540, 90, 40)
     c.fill_stroke(P["orange"], width=6)
+    # Both popups (settings and mini-games) use this one picture, so the bar carries the game's name.
+    c.text("Sniffle Clinic", 270, 85, 52)  # left of centre: the close button sits on the bar's right end
     return c
 
 

@@ -450,9 +450,27 @@ def pointing_hand(c, bend=0):
     c.fill_stroke(P["skin"], width=5)
 
 
+def gloved_hand(c, frame):
+    """The doctor's hand that holds the eye open for the torch, in a blue glove so it is not taken for the hint.
+    Frame 1 points, frame 2 bends the finger to lift the eyelid, frame 0 is the hand gone again (the frame list
+    ends on it, and the hand would otherwise stay beside the face for the rest of the treatment)."""
+    if frame == 0:
+        return
+    glove = (0.55, 0.78, 0.95)
+    c.rounded(40, 60, 70, 75, 26)
+    c.fill_stroke(glove, width=5)
+    if frame == 1:
+        c.rounded(58, 8, 22, 70, 11)
+    else:
+        c.rounded(58, 34, 22, 44, 11)  # bent towards the eyelid: shorter
+    c.fill_stroke(glove, width=5)
+    c.rounded(38, 122, 74, 20, 8)  # the cuff
+    c.fill_stroke(P["white"], width=4)
+
+
 IMAGES["hand.png"] = lambda: layered((140, 150), pointing_hand)
 for i in range(3):
-    IMAGES[f"hand_finger{i}.png"] = (lambda i=i: layered((140, 150), lambda c: pointing_hand(c, i)))
+    IMAGES[f"hand_finger{i}.png"] = (lambda i=i: layered((140, 150), lambda c: gloved_hand(c, i)))
 
 # --- the treatment tray ----------------------------------------------------------------------------------
 
@@ -533,13 +551,25 @@ def mist(frame):
 
 
 def hot_water_bag(c, w, h):
-    c.rounded(w * 0.12, h * 0.25, w * 0.76, h * 0.68, w * 0.25)
+    """A rubber bag: wide and round at the bottom, narrowing to a neck with a screw stopper, ribbed across."""
+    cr = c.cr
+    cr.move_to(w * 0.38, h * 0.30)
+    cr.curve_to(w * 0.10, h * 0.34, w * 0.08, h * 0.50, w * 0.10, h * 0.72)
+    cr.curve_to(w * 0.12, h * 0.94, w * 0.88, h * 0.94, w * 0.90, h * 0.72)
+    cr.curve_to(w * 0.92, h * 0.50, w * 0.90, h * 0.34, w * 0.62, h * 0.30)
+    cr.close_path()
     c.fill_stroke(P["red"], width=6)
-    c.rounded(w * 0.38, h * 0.08, w * 0.24, h * 0.2, 6)
-    c.fill_stroke(darker(P["red"], 0.2), width=5)
-    for k in range(3):
-        c.curve((w * (0.3 + k * 0.2), h * 0.5), (w * (0.35 + k * 0.2), h * 0.42), (w * (0.25 + k * 0.2), h * 0.36),
-                (w * (0.3 + k * 0.2), h * 0.3), width=4, color=P["white"])
+    for k in range(4):  # the ribs of the rubber
+        y = h * (0.52 + k * 0.08)
+        c.line([(w * 0.24, y), (w * 0.76, y)], width=3, color=darker(P["red"], 0.25), alpha=0.7)
+    c.rounded(w * 0.36, h * 0.20, w * 0.28, h * 0.13, 6)  # the neck
+    c.fill_stroke(P["red"], width=5)
+    c.rounded(w * 0.33, h * 0.08, w * 0.34, h * 0.13, 8)  # the stopper
+    c.fill_stroke(P["grey"], width=5)
+    c.shine(w * 0.30, h * 0.48, w * 0.07, h * 0.10)
+    for k in range(3):  # steam: it is warm
+        x = w * (0.80 + k * 0.07)
+        c.curve((x, h * 0.30), (x + 6, h * 0.24), (x - 6, h * 0.18), (x, h * 0.10), width=3, color=P["white"])
 
 
 IMAGES["hotwaterpack_button.png"] = lambda: layered((150, 160), lambda c: hot_water_bag(c, 150, 160))
@@ -547,13 +577,22 @@ IMAGES["hotwaterpack.png"] = lambda: layered((190, 200), lambda c: hot_water_bag
 
 
 def pump(c, squeezed=False):
-    """A bag-valve pump: the mask at the lower left (its working end), the bag up and right."""
-    c.ellipse(50, 140, 42, 30)
-    c.fill_stroke((0.8, 0.9, 1.0), width=5, alpha=0.9)
-    c.rounded(75, 95, 30, 28, 8)
+    """A bag-valve pump. Its anchor (0.2, 0.8) is near the top left, where the mask is: the mask goes on the nose,
+    and at rest on the tray only the top half shows above the window's edge, so mask and bag are both up there.
+    The bag is at the right, under the tap target the scene puts on it (about x 188, 107 from the top)."""
+    c.polygon([(8, 14), (70, 8), (64, 66), (30, 70)])  # the mask, a soft rounded triangle
+    c.fill_stroke((0.80, 0.92, 1.0), width=5, alpha=0.9)
+    c.rounded(60, 44, 34, 26, 8)  # the valve
     c.fill_stroke(P["grey"], width=4)
-    c.ellipse(130, 70, 48 if not squeezed else 36, 40 if not squeezed else 30)
+    rx, ry = (46, 40) if not squeezed else (34, 30)
+    c.ellipse(140, 100, rx, ry)  # the bag
     c.fill_stroke(P["teal"], width=6)
+    for k in (-1, 0, 1):  # its ribs, squeezed closer together when pressed
+        x = 140 + k * rx * 0.45
+        c.curve((x, 100 - ry * 0.8), (x + 6, 100 - ry * 0.3), (x + 6, 100 + ry * 0.3), (x, 100 + ry * 0.8),
+                width=3, color=darker(P["teal"], 0.3))
+    c.rounded(88, 52, 14, 20, 5)  # bag to valve
+    c.fill_stroke(P["grey"], width=4)
 
 
 IMAGES["pump1.png"] = lambda: layered((190, 190), pump)
@@ -582,18 +621,28 @@ def stethoscope_in_use():
     return c
 
 
-def torch(c, lit):
+def torch(c, light):
+    """The tray torch is off; held it is on (a soft glow at the lens); at the eye it shines (a bright beam)."""
     c.rounded(20, 40, 150, 50, 20)
     c.fill_stroke(P["yellow"], width=6)
+    c.rounded(70, 52, 26, 26, 8)  # the switch
+    c.fill_stroke(P["red"] if light else P["grey"], width=4)
     c.rounded(160, 30, 40, 70, 10)
     c.fill_stroke(P["grey"], width=6)
-    if lit:
-        c.glow(220, 65, 60, (1, 1, 0.7), 0.85)
+    c.rounded(192, 38, 10, 54, 4)  # the lens
+    c.fill_stroke((1, 1, 0.8) if light else (0.55, 0.58, 0.62), width=3)
+    if light == 1:
+        c.glow(212, 65, 34, (1, 1, 0.7), 0.7)
+    elif light == 2:
+        c.polygon([(200, 44), (240, 8), (240, 122), (200, 86)])
+        c.cr.set_source_rgba(1, 1, 0.7, 0.55)
+        c.cr.fill()
+        c.glow(210, 65, 40, (1, 1, 0.85), 0.95)
 
 
-IMAGES["torch_button.png"] = lambda: layered((240, 130), lambda c: torch(c, False))
-IMAGES["torch_1.png"] = lambda: layered((240, 130), lambda c: torch(c, True))
-IMAGES["torch_2.png"] = lambda: layered((240, 130), lambda c: torch(c, False))
+IMAGES["torch_button.png"] = lambda: layered((240, 130), lambda c: torch(c, 0))
+IMAGES["torch_1.png"] = lambda: layered((240, 130), lambda c: torch(c, 1))
+IMAGES["torch_2.png"] = lambda: layered((240, 130), lambda c: torch(c, 2))
 
 
 @image("hand_breathing.png")
