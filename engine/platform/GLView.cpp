@@ -24,7 +24,16 @@ void GLView::update() {
     }
     const float sx = frameSize_.width / designSize_.width;
     const float sy = frameSize_.height / designSize_.height;
-    scale_ = policy_ == ResolutionPolicy::NoBorder ? std::max(sx, sy) : std::min(sx, sy);
+    if (policy_ == ResolutionPolicy::NoBorder) {
+        // The widest crop allowed is a 16:9 frame's: across, at least 9/16 of the design's height
+        // (or all of its width, when that is less) stays visible.
+        constexpr float kTallestCroppedAspect = 16.0f / 9.0f;
+        const float visibleWidthAtCap =
+            std::min(designSize_.width, designSize_.height / kTallestCroppedAspect);
+        scale_ = std::min(std::max(sx, sy), frameSize_.width / visibleWidthAtCap);
+    } else {
+        scale_ = std::min(sx, sy);
+    }
     const float w = designSize_.width * scale_;
     const float h = designSize_.height * scale_;
     viewport_ = Rect{(frameSize_.width - w) * 0.5f, (frameSize_.height - h) * 0.5f, w, h};

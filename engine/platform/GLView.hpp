@@ -7,6 +7,10 @@ namespace eng {
 /// How the design resolution maps onto the frame.
 enum class ResolutionPolicy {
     /// Uniform scale by the larger of the two ratios, centred; what overflows the frame is cropped.
+    /// On a frame taller than 16:9 (today's 19.5:9 and 20:9 phones) the scale stops at what a
+    /// 16:9 frame of the same width would give: the sides are cropped no more than on a 16:9
+    /// phone, which keeps a portrait design's corner buttons on the screen, and bands above and
+    /// below take the rest (the renderer extends the design's top and bottom rows into them).
     NoBorder,
     /// Uniform scale by the smaller ratio, centred; the rest of the frame stays empty.
     ShowAll,
@@ -31,7 +35,8 @@ public:
     /// Pixels per design point (equal on both axes for the policies we have).
     float scale() const { return scale_; }
     /// Where the design space lands on the frame, in pixels, origin bottom-left; with NoBorder it
-    /// may start below zero and reach past the frame (the cropped part).
+    /// may start below zero and reach past the frame (the cropped part), and on a frame taller
+    /// than 16:9 leave bands above and below.
     Rect viewport() const { return viewport_; }
     /// The part of the design space the frame shows, in points.
     Rect visibleRect() const;

@@ -91,6 +91,9 @@ Renderer::~Renderer() {
     if (program_) {
         glDeleteProgram(program_);
     }
+    if (bandTexture_) {
+        glDeleteTextures(1, &bandTexture_);
+    }
 }
 
 bool Renderer::init() {
@@ -152,6 +155,8 @@ void Renderer::contextRecreated() {
     vertices_.clear();
     targets_.clear();
     program_ = 0;  // died with the old context
+    bandTexture_ = 0;
+    bandWidth_ = 0;
     Texture2D::reloadAll();
     RenderTexture::rebuildAll();
     init();
@@ -212,8 +217,63 @@ void Renderer::drawFrame(Scene* running) {
         replayFrame();
     }
     popTarget();
+    extendIntoBands();
     lastFrameDrawCalls_ = drawCalls_;
     view_.present();
+}
+
+// A frame taller than the design's cropped shape has bands above and below the design space
+// (GLView's NoBorder). Each column of a band takes the colour of the design's edge row above or
+// below it, so the backdrop seems to go on: the sky upwards, the floor downwards.
+void Renderer::extendIntoBands() {
+    const Size frame = view_.frameSize();
+    const Rect design = view_.viewport();
+    const int frameWidth = static_cast<int>(std::lround(frame.width));
+    const int frameHeight = static_cast<int>(std::lround(frame.height));
+    const int bottom = static_cast<int>(std::lround(design.minY()));
+    const int top = static_cast<int>(std::lround(design.maxY()));
+    const int x0 = std::max(0, static_cast<int>(std::lround(design.minX())));
+    const int x1 = std::min(frameWidth, static_cast<int>(std::lround(design.maxX())));
+    if ((bottom <= 0 && top >= frameHeight) || x1 <= x0 || top - bottom < 1) {
+        return;
+    }
+    const int width = x1 - x0;
+    if (!bandTexture_) {
+        glGenTextures(1, &bandTexture_);
+    }
+    bindTexture(bandTexture_);
+    if (bandWidth_ != width) {
+        // RGB: a copy may not ask for channels the screen lacks, and a window may have no alpha.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        bandWidth_ = width;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, view_.framebuffer());
+    boundFramebuffer_ = view_.framebuffer();
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x0, bottom, width, 1);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 1, x0, top - 1, width, 1);
+
+    pushTarget(view_.framebuffer(), Rect{{0, 0}, frame}, frame);  // in frame pixels
+    const auto band = [&](float y0, float y1, float v) {
+        Quad quad;
+        const float xs[2] = {static_cast<float>(x0), static_cast<float>(x1)};
+        const float ys[2] = {y0, y1};
+        for (int corner = 0; corner < 4; ++corner) {
+            const int i = corner % 2, j = corner / 2;
+            quad.corners[corner] = Vertex{xs[i], ys[j], static_cast<float>(i), v, 255, 255, 255, 255};
+        }
+        drawQuad(bandTexture_, BlendFunc{GL_ONE, GL_ZERO}, quad);
+    };
+    if (bottom > 0) {
+        band(0, static_cast<float>(bottom), 0.25f);  // row 0, the design's bottom row
+    }
+    if (top < frameHeight) {
+        band(static_cast<float>(top), frame.height, 0.75f);  // row 1, its top row
+    }
+    popTarget();
 }
 
 void Renderer::visit(Node& node) {

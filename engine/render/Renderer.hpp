@@ -110,6 +110,7 @@ private:
     void applyTarget(const Target& target);
     void drawRange(GLuint texture, BlendFunc blend, const Vertex* vertices, std::size_t quads);
     void replayFrame();
+    void extendIntoBands();
     void bindTexture(GLuint texture);
     void setBlend(BlendFunc blend);
 
@@ -129,6 +130,9 @@ private:
     std::vector<Vertex> frameVertices_;
     std::vector<Batch> frameBatches_;
     std::vector<Vertex> reversed_;
+    // The design's bottom and top pixel rows, copied each frame to paint the bands of a tall frame.
+    GLuint bandTexture_ = 0;
+    int bandWidth_ = 0;
 
     // GL state cache.
     static constexpr GLuint kUnknownTexture = ~GLuint{0};

@@ -430,19 +430,24 @@ def title():
 
 @image("MINI-GAMES.png")
 def mini_games_button():
-    """Sized to stay on screen at (646, 879), its place on the canvas."""
-    c = Canvas(220, 90)
-    c.rounded(6, 10, 208, 72, 36)
+    """A round badge the gear's size, placed at (646, 879): 116 units across, so at the menu's
+    scale it ends 25 window points inside the right edge and stays whole where a 16:9 screen
+    crops the sides. A fruit and a star say "games" to a child who cannot read the word."""
+    c = Canvas(116, 116)
+    c.ellipse(58, 58, 52, 52)
     c.fill_stroke(P["purple"], width=6)
-    c.shine(80, 26, 50, 9)
-    c.text("MINI-GAMES", 110, 46, 32, color=P["white"])
+    c.shine(44, 32, 24, 9)
+    c.fruit("apple", 44, 52, 19)
+    c.star(76, 44, 15)
+    c.text("GAMES", 58, 88, 21, color=P["white"])
     return c
 
 
 @image("pad.png")
 def pad():
     c = Canvas(620, 720)
-    c.rounded(10, 10, 600, 700, 60)
+    # 16 units in from the sides: a 16:9 screen crops the popup's picture by 5 at each side.
+    c.rounded(22, 10, 576, 700, 60)
     c.fill_stroke(P["cream"], width=10)
     c.rounded(40, 40, 540, 90, 40)
     c.fill_stroke(P["orange"], width=6)

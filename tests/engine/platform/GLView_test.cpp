@@ -11,13 +11,18 @@ struct FrameCase {
     Rect viewport;
 };
 
-TEST(GLView, NoBorderScalesByTheLargerRatioAndCropsTheRest) {
+TEST(GLView, NoBorderScalesByTheLargerRatioAndCropsTheRestButNoMoreAcrossThanA16By9Frame) {
     const FrameCase cases[] = {
         {{320, 480}, 1.0f, {0, 0, 320, 480}},
         {{640, 960}, 2.0f, {0, 0, 640, 960}},
         // Taller than 2:3: the sides are cropped.
         {{720, 1280}, 1280.0f / 480, {(720 - 320 * (1280.0f / 480)) / 2, 0, 320 * (1280.0f / 480), 1280}},
         {{1080, 1920}, 4.0f, {-100, 0, 1280, 1920}},
+        // Taller than 16:9 (20:9, 19.5:9): cropped across as 16:9 is, with bands above and below.
+        {{1080, 2400}, 4.0f, {-100, 240, 1280, 1920}},
+        {{1170, 2532},
+         1170.0f / 270,
+         {-25 * 1170.0f / 270, (2532 - 480 * 1170.0f / 270) / 2, 1386.6667f, 2080}},
         // Wider than 2:3 (a tablet): top and bottom are cropped.
         {{768, 1024}, 2.4f, {0, -64, 768, 1152}},
     };

@@ -38,5 +38,38 @@ TEST_F(RendererTest, AScreenshotIsTheLastFrameAsAnUprightOpaquePng) {
     EXPECT_FALSE(renderer().saveScreenshot(dataDir() / "no-such-folder" / "shot.png", &error));
 }
 
+TEST_F(RendererTest, OnAScreenTallerThan16By9TheBandsCarryOnTheDesignsTopAndBottomRows) {
+    ASSERT_TRUE(view().recreateSurface({640, 1500}));  // 21:9
+    renderer().contextRecreated();
+    // Across, 270 of the 320 points show (as on 16:9): 2.37 pixels a point, the design space
+    // 1138 pixels high, with bands of 181 pixels above and below.
+    ASSERT_NEAR(view().viewport().minY(), 181.1, 0.1);
+    writeImage("backdrop.png", 320, 480, {200, 40, 40, 255}, {30, 60, 220, 255});
+    Scene& scene = startScene();
+    Ptr<Sprite> backdrop = Sprite::create("backdrop.png");
+    backdrop->setAnchorPoint({0, 0});
+    scene.addChild(backdrop);
+    frames(1);
+    const Image shot = renderer().readPixels(0, 0, 640, 1500);  // top row first
+    auto at = [&](int x, int yFromBottom) {
+        const std::size_t i =
+            (static_cast<std::size_t>(1499 - yFromBottom) * 640 + static_cast<std::size_t>(x)) * 4;
+        return Color4B{shot.rgba[i], shot.rgba[i + 1], shot.rgba[i + 2], shot.rgba[i + 3]};
+    };
+    for (const int x : {0, 320, 639}) {
+        SCOPED_TRACE(x);
+        EXPECT_TRUE(colorNear(at(x, 0), {30, 60, 220, 255})) << "the bottom band, at the frame's edge";
+        EXPECT_TRUE(colorNear(at(x, 180), {30, 60, 220, 255})) << "the bottom band, under the design";
+        EXPECT_TRUE(colorNear(at(x, 1320), {200, 40, 40, 255})) << "the top band, over the design";
+        EXPECT_TRUE(colorNear(at(x, 1499), {200, 40, 40, 255})) << "the top band, at the frame's edge";
+    }
+    // On a screen without bands nothing is drawn outside the design space (the same draw calls).
+    const int withBands = renderer().drawCallsLastFrame();
+    ASSERT_TRUE(view().recreateSurface({640, 960}));
+    renderer().contextRecreated();
+    frames(1);
+    EXPECT_EQ(renderer().drawCallsLastFrame(), withBands - 1);
+}
+
 }  // namespace
 }  // namespace eng
