@@ -3,6 +3,7 @@
 // Java classes (package com.mooncrab.SniffleClinic):
 //   AndroidJNI: static native void ScaleMyView(String), isAdColonyAdAvailable(), AdColonyVideoShown()
 //   engine.GameLib: the engine's own glue, driven by the renderer thread of the GL view:
+//     static native void nativeSetAssetManager(Object assetManager)  the package's assets (Android)
 //     static native void nativeSetPaths(String assetsDir, String writableDir)
 //     static native void nativeInit(int width, int height)   the GL surface was created (again)
 //     static native void nativeRender()                      one frame
@@ -36,6 +37,14 @@
 #include "engine/platform/HeadlessGLView.hpp"
 #include "engine/platform/Log.hpp"
 #include "hosts/GameModule.hpp"
+
+#if defined(__ANDROID__)
+#include <android/asset_manager_jni.h>
+
+#include "engine/audio/android/AAudioEngine.hpp"
+#include "engine/net/HttpJava.hpp"
+#include "engine/storage/android/ApkAssets.hpp"
+#endif
 
 // Each entry only translates the Java side's arguments and hands them to the game module.
 namespace {
@@ -141,11 +150,50 @@ extern "C" {
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     game();  // the engine first: the Java calls below are its own
     eng::JavaCalls::instance().setJavaVM(vm);
+#if defined(__ANDROID__)
+    // Found here, on the thread that loads the library: the HTTP worker, a native thread, could
+    // not find the application's classes by name.
+    JNIEnv* env = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) == JNI_OK) {
+        jclass http = env->FindClass("com/mooncrab/SniffleClinic/engine/GameHttp");
+        if (env->ExceptionCheck()) {
+            env->ExceptionClear();
+            http = nullptr;
+        }
+        eng::setHttpJava(vm, http);
+        if (http) {
+            env->DeleteLocalRef(http);
+        }
+    }
+#endif
     return 0x00010004;  // JNI 1.4
 }
 
 #define GAMELIB(name) Java_com_mooncrab_SniffleClinic_engine_GameLib_##name
 #define ANDROIDJNI(name) Java_com_mooncrab_SniffleClinic_AndroidJNI_##name
+
+JNIEXPORT void JNICALL GAMELIB(nativeSetAssetManager)(JNIEnv* env, jclass, jobject manager) {
+#if defined(__ANDROID__)
+    // The Java object is kept for the life of the process: the native manager lives as long as it.
+    jobject kept = manager ? env->NewGlobalRef(manager) : nullptr;
+    AAssetManager* native = kept ? AAssetManager_fromJava(env, kept) : nullptr;
+    gameThread().run("GameLib.nativeSetAssetManager", [native] {
+        if (!native) {
+            eng::logError("GameLib.nativeSetAssetManager: no asset manager; the game has no assets");
+            return;
+        }
+        auto assets = std::make_shared<eng::ApkAssets>(native);
+        eng::FileUtils::instance().setAssetSource(assets);
+        eng::setAudioEngine(
+            std::make_unique<eng::RecordingAudioEngine>(std::make_unique<eng::AAudioEngine>(assets)));
+    });
+#else
+    (void)env;
+    (void)manager;
+    eng::logDebug(
+        "GameLib.nativeSetAssetManager: no package here; the assets are read from the assets folder");
+#endif
+}
 
 JNIEXPORT void JNICALL GAMELIB(nativeSetPaths)(JNIEnv* env, jclass, jstring assets, jstring writable) {
     gameThread().run("GameLib.nativeSetPaths",

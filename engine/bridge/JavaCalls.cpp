@@ -5,6 +5,7 @@
 #include <jni.h>
 
 #include "engine/platform/EventRecorder.hpp"
+#include "engine/platform/JniThreads.hpp"
 #include "engine/platform/Log.hpp"
 
 namespace eng {
@@ -22,16 +23,16 @@ JNIEnv* environment(JavaVM* vm) {
     if (!vm) {
         return nullptr;
     }
-    void* env = nullptr;
-    const jint rc = vm->GetEnv(&env, JNI_VERSION_1_4);
+    JNIEnv* env = nullptr;
+    const jint rc = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4);
     if (rc == JNI_EDETACHED) {
-        if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) {
+        if (attachCurrentThread(vm, &env) != JNI_OK) {
             return nullptr;
         }
     } else if (rc != JNI_OK) {
         return nullptr;
     }
-    return static_cast<JNIEnv*>(env);
+    return env;
 }
 
 // What a thrown Java exception says of itself (its toString()), or its class's name failing that.

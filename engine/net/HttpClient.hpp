@@ -49,8 +49,8 @@ public:
     std::string error;
 };
 
-/// Sends requests with libcurl on one worker thread and hands the answers back to the game thread:
-/// a frame hook drains the queue once per frame and calls each request's callback there.
+/// Sends requests on one worker thread (libcurl, or the platform's HTTP stack) and hands the answers back to
+/// the game thread: a frame hook drains the queue once per frame and calls each request's callback there.
 ///
 /// Each request is recorded as an `http` event (url, method) when sent and an `http-done` event
 /// (code, failed) when its answer is delivered.
@@ -104,6 +104,10 @@ private:
 
     void start();
     void workerLoop();
+    // The transport, one per platform (libcurl on the desktop, the Java side's HttpURLConnection
+    // on Android): set up once per process, then one blocking transfer on the worker thread that
+    // gives up soon after `stopping_` is set.
+    static void initTransport();
     Result perform(const Job& job);
     static int progress(void* self, long long, long long, long long, long long);
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "engine/platform/Log.hpp"
@@ -61,12 +62,18 @@ private:
             logError("label: FreeType cannot start");
         }
     }
+    // Read through FileUtils, so a font packed in a phone's package loads as one on disk does.
     FT_Face open(const std::string& path) {
         if (auto it = byPath_.find(path); it != byPath_.end()) {
             return it->second;
         }
         FT_Face face = nullptr;
-        if (FT_New_Face(library_, path.c_str(), 0, &face) != 0) {
+        std::optional<std::string> bytes = FileUtils::instance().readFile(path);
+        if (!bytes || bytes->empty()) {
+            face = nullptr;
+        } else if (std::string& kept = bytes_[path] = std::move(*bytes);  // lives as long as the face
+                   FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte*>(kept.data()),
+                                      static_cast<FT_Long>(kept.size()), 0, &face) != 0) {
             face = nullptr;
         } else if (face->num_glyphs == 0) {
             FT_Done_Face(face);
@@ -79,6 +86,7 @@ private:
     FT_Library library_ = nullptr;
     std::map<std::string, FT_Face> byPath_;
     std::map<std::string, FT_Face> byName_;
+    std::map<std::string, std::string> bytes_;  // the font files the faces read from
 };
 
 // Decodes UTF-8; a broken sequence gives U+FFFD and moves on by one byte.
@@ -127,7 +135,11 @@ bool isReadableFont(const std::filesystem::path& file) {
 }
 
 std::string Label::defaultFontPath() {
+#ifdef __ANDROID__
+    return "/system/fonts/Roboto-Regular.ttf";
+#else
     return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+#endif
 }
 
 Image rasterizeText(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,

@@ -47,12 +47,30 @@ std::filesystem::path FileUtils::fullPathForFilename(std::string_view name) cons
     return assetsDir_ / relative;
 }
 
+std::string FileUtils::inSource(const std::filesystem::path& path) const {
+    if (!source_ || path.empty()) {
+        return {};
+    }
+    const std::filesystem::path relative =
+        path.lexically_normal().lexically_relative(assetsDir_.lexically_normal());
+    if (relative.empty() || *relative.begin() == ".." || relative == ".") {
+        return {};
+    }
+    return relative.generic_string();
+}
+
 bool FileUtils::isFileExist(const std::filesystem::path& path) const {
+    if (const std::string asset = inSource(path); !asset.empty()) {
+        return source_->exists(asset);
+    }
     std::error_code ec;
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
 std::optional<std::string> FileUtils::readFile(const std::filesystem::path& path) const {
+    if (const std::string asset = inSource(path); !asset.empty()) {
+        return source_->read(asset);
+    }
     if (!isFileExist(path)) {
         return std::nullopt;
     }

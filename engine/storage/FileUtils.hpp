@@ -2,11 +2,22 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace eng {
+
+/// Assets that are not plain files: on a phone they are packed in the application's package and
+/// read through the platform's asset manager.
+class AssetSource {
+public:
+    virtual ~AssetSource() = default;
+    /// `relative` is an asset's path inside the assets folder ("close.png").
+    virtual bool exists(const std::string& relative) const = 0;
+    virtual std::optional<std::string> read(const std::string& relative) const = 0;
+};
 
 /// Where files live: the assets folder (read-only, set by the host) and the writable directory (a
 /// per-user data folder on the desktop, a fresh temporary folder in tests and the headless host).
@@ -16,6 +27,9 @@ public:
 
     void setAssetsDir(std::filesystem::path dir) { assetsDir_ = std::move(dir); }
     const std::filesystem::path& assetsDir() const { return assetsDir_; }
+    /// From now on the paths inside the assets folder are answered by `source` (null: by the file
+    /// system again); every other path is still a plain file.
+    void setAssetSource(std::shared_ptr<const AssetSource> source) { source_ = std::move(source); }
     /// Creates the directory if needed.
     void setWritableDir(std::filesystem::path dir);
     const std::filesystem::path& writableDir() const { return writableDir_; }
@@ -50,10 +64,13 @@ public:
 private:
     bool write(const std::filesystem::path& path, std::string_view bytes, std::string* error);
     Fault faultAt(WriteStep step) const { return fault_ ? fault_(step) : Fault::None; }
+    /// The path inside the assets folder when an asset source answers for it, else empty.
+    std::string inSource(const std::filesystem::path& path) const;
 
     std::filesystem::path assetsDir_{"assets"};
     std::filesystem::path writableDir_{"."};
     std::function<Fault(WriteStep)> fault_;
+    std::shared_ptr<const AssetSource> source_;
 };
 
 }  // namespace eng

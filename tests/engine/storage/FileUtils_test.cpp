@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+
 #include "tests/engine/EngineTest.hpp"
 
 namespace eng {
@@ -17,6 +20,34 @@ TEST_F(FileUtilsTest, AssetNamesStayInsideTheAssetsFolder) {
     for (const char* escaping : {"../settings.txt", "/etc/passwd", "a/../../b.png", ""}) {
         EXPECT_TRUE(files.fullPathForFilename(escaping).empty()) << escaping;
     }
+}
+
+// A phone's package, as the asset manager would give it.
+class PackedAssets : public AssetSource {
+public:
+    bool exists(const std::string& relative) const override { return files.count(relative) > 0; }
+    std::optional<std::string> read(const std::string& relative) const override {
+        const auto it = files.find(relative);
+        return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    std::map<std::string, std::string> files{{"close.png", "packed bytes"}, {"fonts/a.ttf", "font"}};
+};
+
+TEST_F(FileUtilsTest, AnAssetSourceAnswersForTheAssetsFolderAndOnlyForIt) {
+    FileUtils& files = FileUtils::instance();
+    files.setAssetsDir("/android_asset");
+    files.setAssetSource(std::make_shared<PackedAssets>());
+    EXPECT_EQ(files.readFile(files.fullPathForFilename("close.png")), "packed bytes");
+    EXPECT_EQ(files.readFile("/android_asset/fonts/../close.png"), "packed bytes");
+    EXPECT_TRUE(files.isFileExist(files.fullPathForFilename("fonts/a.ttf")));
+    EXPECT_FALSE(files.isFileExist(files.fullPathForFilename("missing.png")));
+    EXPECT_FALSE(files.readFile(files.fullPathForFilename("missing.png")).has_value());
+    EXPECT_FALSE(files.isFileExist("/android_asset"));
+    // The data folder is still the file system's.
+    ASSERT_TRUE(files.writeFileAtomically(dataDir() / "UserDefault.xml", "settings"));
+    EXPECT_EQ(files.readFile(dataDir() / "UserDefault.xml"), "settings");
+    files.setAssetSource(nullptr);
+    EXPECT_FALSE(files.readFile(files.fullPathForFilename("close.png")).has_value());
 }
 
 TEST_F(FileUtilsTest, AnAtomicWriteReplacesTheFileWhole) {

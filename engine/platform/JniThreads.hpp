@@ -1,0 +1,18 @@
+#pragma once
+
+#include <jni.h>
+
+namespace eng {
+
+/// Attaches the calling thread to the VM and gives its JNIEnv. The NDK's jni.h declares
+/// AttachCurrentThread with a JNIEnv**, the JDK's with a void**; this takes either.
+template <class VM>
+jint attachCurrentThread(VM* vm, JNIEnv** env) {
+    if constexpr (requires { vm->AttachCurrentThread(env, nullptr); }) {
+        return vm->AttachCurrentThread(env, nullptr);
+    } else {
+        return vm->AttachCurrentThread(reinterpret_cast<void**>(env), nullptr);
+    }
+}
+
+}  // namespace eng
