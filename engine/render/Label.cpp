@@ -68,16 +68,16 @@ private:
             return it->second;
         }
         FT_Face face = nullptr;
-        std::optional<std::string> bytes = FileUtils::instance().readFile(path);
-        if (!bytes || bytes->empty()) {
-            face = nullptr;
-        } else if (std::string& kept = bytes_[path] = std::move(*bytes);  // lives as long as the face
-                   FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte*>(kept.data()),
-                                      static_cast<FT_Long>(kept.size()), 0, &face) != 0) {
-            face = nullptr;
-        } else if (face->num_glyphs == 0) {
-            FT_Done_Face(face);
-            face = nullptr;
+        if (std::optional<std::string> bytes = FileUtils::instance().readFile(path);
+            bytes && !bytes->empty()) {
+            const std::string& kept = bytes_[path] = std::move(*bytes);  // lives as long as the face
+            if (FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte*>(kept.data()),
+                                   static_cast<FT_Long>(kept.size()), 0, &face) != 0) {
+                face = nullptr;
+            } else if (face->num_glyphs == 0) {
+                FT_Done_Face(face);
+                face = nullptr;
+            }
         }
         byPath_[path] = face;
         return face;
