@@ -34,10 +34,12 @@ void HttpClient::start() {
         Director::instance().addFrameHook(this, [this](double) { dispatchResponses(); });
         hooked_ = true;
     }
+#ifndef __EMSCRIPTEN__
     if (!worker_.joinable()) {
         stopping_ = false;
         worker_ = std::thread([this] { workerLoop(); });
     }
+#endif
 }
 
 void HttpClient::send(const Ptr<HttpRequest>& request) {
@@ -50,10 +52,15 @@ void HttpClient::send(const Ptr<HttpRequest>& request) {
     recordEvent({"http",
                  {{"url", Value(request->url)},
                   {"method", Value(request->method == HttpRequest::Method::Post ? "POST" : "GET")}}});
+    queue(Job{id, request->url, request->method == HttpRequest::Method::Post, request->headers, request->body,
+              connectMs_, totalMs_, maxBodyBytes_});
+}
+
+#ifndef __EMSCRIPTEN__
+void HttpClient::queue(Job job) {
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back(Job{id, request->url, request->method == HttpRequest::Method::Post, request->headers,
-                            request->body, connectMs_, totalMs_, maxBodyBytes_});
+        jobs_.push_back(std::move(job));
     }
     wake_.notify_one();
 }
@@ -74,6 +81,7 @@ void HttpClient::workerLoop() {
         answered_.notify_all();
     }
 }
+#endif
 
 void HttpClient::dispatchResponses() {
     if (pending_.empty()) {

@@ -103,6 +103,9 @@ private:
     };
 
     void start();
+    /// Hands a job to the transport: to the worker thread, or in a browser (no threads) straight
+    /// to the page's fetch, whose answer lands in results_ from the browser's event loop.
+    void queue(Job job);
     void workerLoop();
     // The transport, one per platform (libcurl on the desktop, the Java side's HttpURLConnection
     // on Android): set up once per process, then one blocking transfer on the worker thread that

@@ -5,6 +5,9 @@
 #include "engine/platform/EventRecorder.hpp"
 #include "engine/platform/Log.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -104,6 +107,34 @@ bool FileUtils::writeFileAtomically(const std::filesystem::path& path, std::stri
     const auto relative = file.lexically_relative(dir);
     if (!relative.empty() && *relative.begin() != "..") {
         recordEvent({"file", {{"path", Value(relative.generic_string())}, {"ok", Value(ok)}}});
+#ifdef __EMSCRIPTEN__
+        // In a browser the data folder lives in memory and is kept in the page's IndexedDB: each
+        // write of the game's is copied there at once, so a reload finds it.
+        // Writes close together share one copy: while one runs, the next waits for it.
+        if (ok) {
+            EM_ASM({
+                if (Module.sniffleSyncing) {
+                    Module.sniffleSyncAgain = true;
+                    return;
+                }
+                Module.sniffleSyncing = true;
+                var sync = function() {
+                    Module.sniffleSyncAgain = false;
+                    FS.syncfs(
+                        false, function(failed) {
+                            if (failed)
+                                console.error('storage: not kept in the browser: ' + failed);
+                            if (Module.sniffleSyncAgain) {
+                                sync();
+                            } else {
+                                Module.sniffleSyncing = false;
+                            }
+                        });
+                };
+                sync();
+            });
+        }
+#endif
     }
     return ok;
 }

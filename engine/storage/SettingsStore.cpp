@@ -2,12 +2,17 @@
 
 #include "engine/base/Current.hpp"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/platform/EventRecorder.hpp"
@@ -74,14 +79,38 @@ std::optional<std::string> percentDecode(std::string_view text) {
     return out;
 }
 
+// A library without from_chars for floating point (the web build's libc++) reads those with strtod.
+#if defined(__cpp_lib_to_chars)
+constexpr bool kFloatingFromChars = true;
+#else
+constexpr bool kFloatingFromChars = false;
+#endif
+
 template <class T>
 std::optional<T> parseNumber(std::string_view text) {
     T value{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
+    if constexpr (std::is_floating_point_v<T> && !kFloatingFromChars) {
+        // strtod reads the same texts in the "C" locale the game runs in, once the forms from_chars
+        // refuses (leading blanks or '+', hexadecimal) are refused here.
+        if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+' ||
+            text.find_first_of("xX") != std::string_view::npos) {
+            return std::nullopt;
+        }
+        const std::string copy(text);
+        char* end = nullptr;
+        errno = 0;
+        value = static_cast<T>(std::strtod(copy.c_str(), &end));
+        if (errno == ERANGE || end != copy.c_str() + copy.size()) {
+            return std::nullopt;
+        }
+        return value;
+    } else {
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc() || end != text.data() + text.size()) {
+            return std::nullopt;
+        }
+        return value;
     }
-    return value;
 }
 
 bool validValue(SettingsStore::Type type, std::string_view text) {
