@@ -153,14 +153,16 @@ void frame() {
         page->module.tilt(page->keyTilt, 0, -1, now);  // as the desktop window's keys
     }
     page->module.frame(dt);
-    // For the page and its tests: frames drawn, and when the first one was.
+    // For the page and its tests: frames drawn, when the first one was, and the time the game's
+    // code took on this one (the browser draws the GL calls later, in its own process).
     EM_ASM(
         {
             window.sniffleFrames = $0;
+            window.sniffleFrameCodeMs = $1;
             if ($0 == 1)
                 window.sniffleFirstFrameMs = performance.now();
         },
-        ++frames);
+        ++frames, emscripten_get_now() - now * 1000.0);
 }
 
 }  // namespace

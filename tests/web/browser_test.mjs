@@ -100,11 +100,17 @@ try {
         `the first tap resumes the suspended audio context (it was ${audioBefore}, now ${audioAfter})`);
   await compare('menu.png', 'the main menu', 0.06);
 
-  // The main menu's frame time: frames the page drew over two seconds.
+  // The main menu's frame time: frames the page drew over two seconds (the browser's animation
+  // frames cap it at the display's rate), and the game's own code's share of a frame.
   const f0 = await page.evaluate(() => window.sniffleFrames);
-  await sleep(2000);
+  const codeMs = [];
+  for (let i = 0; i < 20; i++) {
+    await sleep(100);
+    codeMs.push(await page.evaluate(() => window.sniffleFrameCodeMs));
+  }
   const f1 = await page.evaluate(() => window.sniffleFrames);
   const menuFrameMs = 2000 / Math.max(1, f1 - f0);
+  codeMs.sort((a, b) => a - b);
 
   await tap(300, 330);
   await sleep(500);
@@ -138,7 +144,8 @@ try {
   console.log(`web: page ${(total / 1048576).toFixed(2)} MiB (${(totalGz / 1048576).toFixed(2)} MiB gzipped): ` +
               files.map((f) => `${f} ${(gz(f) / 1024).toFixed(0)} KiB`).join(', '));
   console.log(`web: first splash frame ${firstFrameMs.toFixed(0)} ms after navigation start (${loadMs} ms from the test's request)`);
-  console.log(`web: main menu ${menuFrameMs.toFixed(1)} ms a frame under SwiftShader`);
+  console.log(`web: main menu ${menuFrameMs.toFixed(1)} ms a frame under SwiftShader (${(1000 / menuFrameMs).toFixed(0)} frames a second); ` +
+              `the game's code ${codeMs[10].toFixed(2)} ms of a frame (median of 20), ${codeMs[19].toFixed(2)} ms at most`);
 } finally {
   await browser.close();
   server.close();
