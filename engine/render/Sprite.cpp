@@ -1,5 +1,8 @@
 #include "engine/render/Sprite.hpp"
 
+#include <tuple>
+#include <utility>
+
 #include "engine/platform/Log.hpp"
 
 namespace eng {
@@ -56,7 +59,24 @@ const std::string& Sprite::imageName() const {
     return texture_ ? texture_->fileName() : kNone;
 }
 
+namespace {
+bool g_tightQuads = true;
+}  // namespace
+
+void Sprite::setTightQuads(bool tight) {
+    g_tightQuads = tight;
+}
+
 Quad Sprite::quad(const AffineTransform& toWorld) const {
+    const Size size = contentSize();
+    Quad out;
+    cornersOf({0, 0, size.width, size.height}, toWorld, &out);
+    return out;
+}
+
+// The corners of `part` of the content box (content points, origin bottom-left), with the
+// texture coordinates the whole quad gives those points.
+void Sprite::cornersOf(Rect part, const AffineTransform& toWorld, Quad* out) const {
     const Size size = contentSize();
     const float tw =
         texture_ && texture_->pixelsWide() > 0 ? static_cast<float>(texture_->pixelsWide()) : 1.0f;
@@ -76,12 +96,49 @@ Quad Sprite::quad(const AffineTransform& toWorld) const {
     const auto channel = [alpha](unsigned c) { return static_cast<std::uint8_t>((c * alpha + 127) / 255); };
     const std::uint8_t r = channel(tint.r), g = channel(tint.g), b = channel(tint.b);
     const auto a = static_cast<std::uint8_t>(alpha);
-    const auto corner = [&](float x, float y, float u, float v) {
+    const float w = size.width > 0 ? size.width : 1.0f;
+    const float h = size.height > 0 ? size.height : 1.0f;
+    const auto corner = [&](float x, float y) {
         const Vec2 p = toWorld.apply(Vec2{x, y});
-        return Vertex{p.x, p.y, u, v, r, g, b, a};
+        return Vertex{p.x, p.y, left + (right - left) * (x / w), bottom + (top - bottom) * (y / h), r, g,
+                      b,   a};
     };
-    return Quad{{corner(0, 0, left, bottom), corner(size.width, 0, right, bottom),
-                 corner(0, size.height, left, top), corner(size.width, size.height, right, top)}};
+    *out = Quad{{corner(part.minX(), part.minY()), corner(part.maxX(), part.minY()),
+                 corner(part.minX(), part.maxY()), corner(part.maxX(), part.maxY())}};
+}
+
+bool Sprite::visibleQuad(const AffineTransform& toWorld, Quad* out) const {
+    const Size size = contentSize();
+    const bool leavesClearPixels = blend_.dst == GL_ONE_MINUS_SRC_ALPHA || blend_.dst == GL_ONE;
+    if (!g_tightQuads || !leavesClearPixels || !texture_ || rect_.isEmpty()) {
+        *out = quad(toWorld);
+        return true;
+    }
+    // The visible box, one texel wider (linear filtering reaches that far), within the rectangle.
+    const Rect box = texture_->visibleBox();
+    if (box.isEmpty()) {
+        return false;
+    }
+    const float x0 = std::max(rect_.minX(), box.minX() - 1), x1 = std::min(rect_.maxX(), box.maxX() + 1);
+    const float y0 = std::max(rect_.minY(), box.minY() - 1), y1 = std::min(rect_.maxY(), box.maxY() + 1);
+    if (x1 <= x0 || y1 <= y0) {
+        return false;
+    }
+    // As shares of the rectangle: across from its left, down from its top.
+    float a0 = (x0 - rect_.minX()) / rect_.size.width, a1 = (x1 - rect_.minX()) / rect_.size.width;
+    float d0 = (y0 - rect_.minY()) / rect_.size.height, d1 = (y1 - rect_.minY()) / rect_.size.height;
+    if (flipX_) {
+        std::tie(a0, a1) = std::pair{1 - a1, 1 - a0};
+    }
+    // Content points run up from the bottom; unflipped, the rectangle's top is the content's top.
+    float b0 = 1 - d1, b1 = 1 - d0;
+    if (flipY_) {
+        b0 = d0;
+        b1 = d1;
+    }
+    cornersOf({a0 * size.width, b0 * size.height, (a1 - a0) * size.width, (b1 - b0) * size.height}, toWorld,
+              out);
+    return true;
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld) {
@@ -89,7 +146,10 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld) {
         return;
     }
     const bool opaque = texture_->isOpaque() && opacity() == 255 && blend_ == BlendFunc{};
-    renderer.drawQuad(texture_->name(), blend_, quad(toWorld), opaque);
+    Quad visible;
+    if (visibleQuad(toWorld, &visible)) {
+        renderer.drawQuad(texture_->name(), blend_, visible, opaque);
+    }
 }
 
 Ptr<SpriteBatchNode> SpriteBatchNode::create(std::string_view file, std::size_t capacity) {

@@ -42,10 +42,20 @@ public:
     void setBlendFunc(BlendFunc blend) { blend_ = blend; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
-    /// The quad draw() sends, in window points.
+    /// The quad of the whole texture rectangle, in window points.
     Quad quad(const AffineTransform& nodeToWorld) const;
+    /// The part of that quad that can change a pixel, which is what draw() sends: with a blend
+    /// that leaves the screen as it is under a fully transparent pixel (the usual ones), the
+    /// quad shrinks to the texture's visible box, one texel wider for the filtering, with the same
+    /// mapping of texels to pixels, so the screen gets the same pixels for less fill. False when
+    /// nothing of the sprite can show.
+    bool visibleQuad(const AffineTransform& nodeToWorld, Quad* out) const;
+    /// Whether draw() shrinks quads (on by default; off compares with plain drawing).
+    static void setTightQuads(bool tight);
 
 private:
+    void cornersOf(Rect part, const AffineTransform& toWorld, Quad* out) const;
+
     Ptr<Texture2D> texture_;
     Rect rect_;
     bool flipX_ = false;

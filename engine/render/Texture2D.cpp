@@ -64,12 +64,29 @@ void Texture2D::upload(const Image* image, int width, int height) {
     std::vector<std::uint8_t> clear;
     const void* pixels = nullptr;
     opaque_ = false;
+    visibleBox_ = Rect{0, 0, static_cast<float>(width), static_cast<float>(height)};
     if (image && !image->empty()) {
         pixels = image->rgba.data();
         opaque_ = true;
-        for (std::size_t i = 3; i < image->rgba.size() && opaque_; i += 4) {
-            opaque_ = image->rgba[i] == 255;
+        int minX = width, minY = height, maxX = -1, maxY = -1;
+        const std::uint8_t* alpha = image->rgba.data() + 3;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x, alpha += 4) {
+                if (*alpha != 255) {
+                    opaque_ = false;
+                }
+                if (*alpha != 0) {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                    minY = std::min(minY, y);
+                    maxY = y;
+                }
+            }
         }
+        visibleBox_ = maxX < 0
+                          ? Rect{}
+                          : Rect{static_cast<float>(minX), static_cast<float>(minY),
+                                 static_cast<float>(maxX - minX + 1), static_cast<float>(maxY - minY + 1)};
     } else {
         clear.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
         pixels = clear.data();
@@ -89,6 +106,14 @@ void Texture2D::reloadAll() {
             t->upload(nullptr, t->width_, t->height_);
         }
     }
+}
+
+std::size_t Texture2D::liveBytes() {
+    std::size_t bytes = 0;
+    for (const Texture2D* t : live()) {
+        bytes += static_cast<std::size_t>(t->width_) * static_cast<std::size_t>(t->height_) * 4;
+    }
+    return bytes;
 }
 
 std::size_t Texture2D::liveCount() {

@@ -37,6 +37,10 @@ public:
     bool isEmpty() const { return name_ == 0; }
     /// True when every pixel is fully opaque.
     bool isOpaque() const { return opaque_; }
+    /// The smallest box, in pixels with rows from the top, outside which every pixel is fully
+    /// transparent (the whole texture for render targets, whose pixels change; empty for a
+    /// picture with nothing visible). Found once, when the pixels are uploaded.
+    Rect visibleBox() const { return visibleBox_; }
 
     /// The asset file the texture was loaded from, or empty.
     const std::string& fileName() const { return fileName_; }
@@ -45,6 +49,8 @@ public:
     /// Rebuilds every live texture in the current context.
     static void reloadAll();
     static std::size_t liveCount();
+    /// The pixels of every live texture, in bytes (4 a pixel, as uploaded).
+    static std::size_t liveBytes();
 
 private:
     Texture2D() = default;
@@ -54,6 +60,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool opaque_ = false;
+    Rect visibleBox_;
     std::string fileName_;
     Source source_;
 };

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/render/Image.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "tests/engine/render/RenderTest.hpp"
@@ -180,6 +185,89 @@ TEST_F(SpriteTest, TheOpaquePassDrawsWhatPaintersOrderDraws) {
             EXPECT_TRUE(colorNear(pixelAt(x + 0.25f, y + 0.25f), expected, 3)) << "at " << x << ", " << y;
         }
     }
+}
+
+TEST_F(SpriteTest, QuadsShrunkToTheVisibleBoxDrawTheSamePixelsAsWholeOnes) {
+    // A 64 × 48 picture that is transparent but for a soft blob off its centre with a hard
+    // one-pixel rim, and a picture with nothing visible at all.
+    Image blob{64, 48, std::vector<std::uint8_t>(64 * 48 * 4, 0)};
+    for (int y = 10; y < 30; ++y) {
+        for (int x = 20; x < 51; ++x) {
+            const auto a = static_cast<std::uint8_t>(x == 20 || y == 29 ? 255 : 40 + 6 * (x - 20));
+            const std::size_t i = (static_cast<std::size_t>(y) * 64 + static_cast<std::size_t>(x)) * 4;
+            blob.rgba[i] = static_cast<std::uint8_t>(200 * a / 255);
+            blob.rgba[i + 1] = static_cast<std::uint8_t>(90 * a / 255);
+            blob.rgba[i + 3] = a;
+        }
+    }
+    writeAsset("blob.png", *encodePng(blob, nullptr));
+    writeAsset("nothing.png", *encodePng(Image{16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 0)}, nullptr));
+    writeImage("floor.png", 8, 8, {30, 140, 60, 255});
+    Ptr<Sprite> floor = Sprite::create("floor.png");
+    floor->setScale(60);
+    floor->setPosition(160, 240);
+    scene->addChild(floor);
+    EXPECT_EQ(TextureCache::instance().addImage("blob.png")->visibleBox(), Rect(20, 10, 31, 20));
+    EXPECT_TRUE(TextureCache::instance().addImage("nothing.png")->visibleBox().isEmpty());
+    struct Case {
+        float x, y, scaleX, scaleY, rotation;
+        bool flipX, flipY;
+        std::uint8_t opacity;
+        BlendFunc blend;
+        Rect rect;  // empty: the whole picture
+    };
+    const Case cases[] = {
+        {80, 80, 1, 1, 0, false, false, 255, {}, {}},
+        {200, 90, 3.3f, 2.1f, 27, false, false, 255, {}, {}},
+        {90, 250, 2.5f, 2.5f, -41, true, false, 180, {}, {}},
+        {230, 260, 1.7f, 3.2f, 95, false, true, 255, {}, {}},
+        {160, 400, 2.2f, 2.2f, 12, true, true, 255, {GL_SRC_ALPHA, GL_ONE}, {}},  // additive
+        {60, 400, 2, 2, 0, false, false, 255, {GL_DST_COLOR, GL_ZERO}, {}},       // multiply: kept whole
+        {260, 400, 2.8f, 2.8f, -15, false, false, 255, {}, {30, 4, 30, 40}},      // a part of the picture
+        {160, 170, 3, 3, 33, false, false, 255, {}, {0, 0, 18, 48}},              // a part with nothing in it
+    };
+    for (const Case& c : cases) {
+        Ptr<Sprite> s = Sprite::create("blob.png");
+        if (!c.rect.isEmpty()) {
+            s->setTextureRect(c.rect);
+        }
+        s->setPosition(c.x, c.y);
+        s->setScaleX(c.scaleX);
+        s->setScaleY(c.scaleY);
+        s->setRotation(c.rotation);
+        s->setFlipX(c.flipX);
+        s->setFlipY(c.flipY);
+        s->setOpacity(c.opacity);
+        s->setBlendFunc(c.blend);
+        scene->addChild(s);
+    }
+    Ptr<Sprite> nothing = Sprite::create("nothing.png");
+    nothing->setPosition(160, 300);
+    nothing->setScale(5);
+    scene->addChild(nothing);
+
+    // The screen drawn with quads shrunk to the pictures' visible boxes, or not.
+    const auto screen = [this](bool tightQuads) {
+        Sprite::setTightQuads(tightQuads);
+        frames(1);
+        Sprite::setTightQuads(true);
+        return renderer().readPixels(0, 0, 640, 960);
+    };
+    const Image whole = screen(false);
+    const int wholeCalls = renderer().drawCallsLastFrame();
+    const Image tight = screen(true);
+    std::size_t differing = 0;
+    int worst = 0;
+    for (std::size_t i = 0; i < whole.rgba.size(); ++i) {
+        const int d = std::abs(int{whole.rgba[i]} - int{tight.rgba[i]});
+        differing += d != 0;
+        worst = std::max(worst, d);
+    }
+    // Texture coordinates interpolated over other triangles may round a sample the other way
+    // (llvmpipe: 40 of the 2.4 million channels, by 1 or 2 levels).
+    EXPECT_LE(worst, 2) << differing << " channels differ";
+    EXPECT_LE(differing, whole.rgba.size() / 2500) << "more than 0.04 % of the channels differ";
+    EXPECT_EQ(renderer().drawCallsLastFrame(), wholeCalls - 1) << "all but the invisible picture's quad";
 }
 
 TEST_F(SpriteTest, SpritesDrawAgainAfterTheContextIsCreatedAnew) {

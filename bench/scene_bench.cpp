@@ -1,0 +1,123 @@
+// Each scene of the game as a phone would draw it: the headless view at 720 × 1280 (--frame),
+// every frame finished (glFinish) before the next, the game idle on the scene for a few seconds
+// (--seconds) after its build. Prints, per scene: the build frame, the mean, 99th percentile and
+// worst frame after it, draw calls, heap allocations per steady frame (the whole process's) and
+// the texture memory then. With --plain the sprites' quads are not shrunk to their pictures'
+// visible boxes, for the figures before and after that in one run.
+//   LP_NUM_THREADS=2 build/release/bench/scene_bench [--frame 720x1280] [--seconds 4] [--plain]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Classes/SceneDirectory.hpp"
+#include "bench/AllocationCounter.hpp"
+#include "engine/context/EngineContext.hpp"
+#include "engine/net/HttpClient.hpp"
+#include "engine/platform/HeadlessGLView.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/render/Texture2D.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/storage/SettingsStore.hpp"
+#include "hosts/GameModule.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class QuietSink final : public eng::LogSink {
+public:
+    void debug(std::string_view) override {}
+    void error(std::string_view) override {}
+};
+
+double ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    eng::Size frame{720, 1280};
+    double seconds = 4;
+    bool plain = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--frame" && i + 1 < argc) {
+            int w = 0, h = 0;
+            if (std::sscanf(argv[++i], "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
+                frame = {static_cast<float>(w), static_cast<float>(h)};
+            }
+        } else if (a == "--seconds" && i + 1 < argc) {
+            seconds = std::max(0.5, std::atof(argv[++i]));
+        } else if (a == "--plain") {
+            plain = true;
+        } else {
+            std::fprintf(stderr, "usage: scene_bench [--frame WxH] [--seconds S] [--plain]\n");
+            return 2;
+        }
+    }
+    setenv("SNIFFLE_ANALYTICS_URL", "http://127.0.0.1:9/collect", 0);  // refused at once, as offline
+    eng::EngineContext engine;
+    eng::setLogSink(std::make_unique<QuietSink>());
+    std::string folder = (std::filesystem::temp_directory_path() / "scene-bench-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) {
+        return 1;
+    }
+    eng::SettingsStore::closeShared();
+    auto view = eng::HeadlessGLView::create(frame);
+    if (!view) {
+        std::fprintf(stderr, "scene_bench: no headless GL context\n");
+        return 1;
+    }
+    host::GameModule module;
+    module.setPaths(SNIFFLE_ASSETS_DIR, folder);
+    if (!module.setView(std::move(view))) {
+        return 1;
+    }
+    eng::Sprite::setTightQuads(!plain);
+    module.surfaceCreated(static_cast<int>(frame.width), static_cast<int>(frame.height));
+    const auto step = [&] {
+        const auto t0 = Clock::now();
+        module.frame(1.0 / 60);
+        return ms(Clock::now() - t0);
+    };
+    step();
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("scene_bench: %gx%g pixels, LP_NUM_THREADS=%s, %s quads, %g s on each scene\n", frame.width,
+                frame.height, threads ? threads : "(all)", plain ? "plain" : "tight", seconds);
+    std::printf("%-16s %9s %8s %8s %8s %6s %8s %9s\n", "scene", "build ms", "mean ms", "p99 ms", "max ms",
+                "calls", "allocs", "tex MiB");
+    for (const std::string& name : SceneDirectory::names()) {
+        module.startAt(name, 2);
+        const double build = step() + step();  // the change happens at the end of the first
+        std::vector<double> times;
+        int calls = 0;
+        const auto frames = static_cast<int>(seconds * 60);
+        const std::uint64_t allocationsBefore = bench::allocationCount();
+        for (int f = 0; f < frames; ++f) {
+            times.push_back(step());
+            calls = std::max(calls, module.renderer()->drawCallsLastFrame());
+        }
+        const double allocations =
+            static_cast<double>(bench::allocationCount() - allocationsBefore) / static_cast<double>(frames);
+        std::sort(times.begin(), times.end());
+        double sum = 0;
+        for (double t : times) {
+            sum += t;
+        }
+        std::printf("%-16s %9.1f %8.2f %8.2f %8.2f %6d %8.1f %9.1f\n", name.c_str(), build,
+                    sum / static_cast<double>(times.size()), times[times.size() * 99 / 100], times.back(),
+                    calls, allocations, static_cast<double>(eng::Texture2D::liveBytes()) / (1 << 20));
+    }
+    eng::HttpClient::instance().shutdown();
+    eng::Director::instance().reset();
+    eng::setLogSink(nullptr);
+    std::filesystem::remove_all(folder);
+    return 0;
+}
