@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.hpp"
 #include "engine/render/RenderTexture.hpp"
+#include "engine/render/TextureCache.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/TransitionScene.hpp"
 #include "engine/storage/FileUtils.hpp"
@@ -220,6 +221,16 @@ void Renderer::drawFrame(Scene* running) {
     extendIntoBands();
     lastFrameDrawCalls_ = drawCalls_;
     view_.present();
+    // A new scene has taken over (a transition's end included): the pictures only the old one
+    // used go, so texture memory follows what is on the screen. (Compared by address: a new
+    // scene made where the old one was is missed, and its pictures go at the next change.)
+    if (running && running != shownScene_ && !dynamic_cast<TransitionScene*>(running)) {
+        if (shownScene_) {
+            SpriteFrameCache::instance().removeUnusedSpriteFrames();
+            TextureCache::instance().removeUnusedTextures();
+        }
+        shownScene_ = running;
+    }
 }
 
 // A frame taller than the design's cropped shape has bands above and below the design space

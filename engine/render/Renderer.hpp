@@ -133,6 +133,7 @@ private:
     // The design's bottom and top pixel rows, copied each frame to paint the bands of a tall frame.
     GLuint bandTexture_ = 0;
     int bandWidth_ = 0;
+    const Scene* shownScene_ = nullptr;  // the scene the last frame showed (never dereferenced)
 
     // GL state cache.
     static constexpr GLuint kUnknownTexture = ~GLuint{0};

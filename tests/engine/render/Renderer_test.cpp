@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Sprite.hpp"
+#include "engine/render/TextureCache.hpp"
+#include "engine/render/Transitions.hpp"
 #include "engine/storage/FileUtils.hpp"
 #include "tests/engine/render/RenderTest.hpp"
 
@@ -36,6 +38,32 @@ TEST_F(RendererTest, AScreenshotIsTheLastFrameAsAnUprightOpaquePng) {
         << "the first rows of the file are the top of the screen";
     EXPECT_TRUE(colorNear(at(4, 900), {0, 0, 0, 255}));
     EXPECT_FALSE(renderer().saveScreenshot(dataDir() / "no-such-folder" / "shot.png", &error));
+}
+
+TEST_F(RendererTest, WhenANewSceneHasTakenOverThePicturesOnlyTheOldOneShowedAreReleased) {
+    for (const char* name : {"menu.png", "shared.png", "story.png", "fading.png"}) {
+        writeImage(name, 8, 8, {90, 90, 90, 255});
+    }
+    Scene& menu = startScene();
+    menu.addChild(Sprite::create("menu.png"));
+    menu.addChild(Sprite::create("shared.png"));
+    const Ptr<Texture2D> kept = TextureCache::instance().addImage("fading.png");  // held by the game
+    frames(1);
+    const auto cached = [](const char* name) {
+        return TextureCache::instance().textureForKey(name) != nullptr;
+    };
+    ASSERT_TRUE(cached("menu.png") && cached("shared.png") && cached("fading.png"));
+
+    Ptr<Scene> story = Scene::create();
+    story->addChild(Sprite::create("shared.png"));
+    story->addChild(Sprite::create("story.png"));
+    director().replaceScene(TransitionFade::create(1.0, story));
+    frames(30);  // half-way: both scenes show, nothing goes
+    EXPECT_TRUE(cached("menu.png") && cached("story.png"));
+    frames(60);
+    EXPECT_FALSE(cached("menu.png")) << "only the old scene showed it";
+    EXPECT_TRUE(cached("shared.png") && cached("story.png"));
+    EXPECT_TRUE(cached("fading.png")) << "held by the game elsewhere, so still in use";
 }
 
 TEST_F(RendererTest, OnAScreenTallerThan16By9TheBandsCarryOnTheDesignsTopAndBottomRows) {
