@@ -1,7 +1,9 @@
 // Rendering figures on this machine's GLES2 (Mesa llvmpipe through EGL, no window):
 //  1. N moving, rotating 32 × 32 sprites of one texture at 320 × 480 design / 640 × 960 pixels:
 //     median frame time and draw calls, beside the same scene drawn by SDL2's own 2D renderer
-//     (SDL_Renderer on its GLES2 backend, batching on), and the ratio of sprites per 16.7 ms frame.
+//     (SDL_Renderer on its GLES2 backend, batching on), and the ratio of sprites per 16.7 ms frame;
+//     once with an opaque checker and once with translucent art as the game's is (a soft round
+//     picture in transparent corners, a third of it empty).
 //  2. Draw calls for 50 sprites over 5 textures in painter's order, against the texture changes.
 //  3. Time to load a 768 × 1024 PNG into a texture, median of 20 cold loads.
 #include <SDL.h>
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -55,18 +58,35 @@ eng::Image checker(int w, int h) {
     return image;
 }
 
+// A translucent picture like the game's: a round shape with a soft edge, transparent outside.
+eng::Image blob(int w, int h) {
+    eng::Image image{w, h, {}};
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - w / 2.0f) / (w / 2.0f);
+            const float dy = (static_cast<float>(y) + 0.5f - h / 2.0f) / (h / 2.0f);
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const auto a = static_cast<std::uint8_t>(d < 0.7f ? 230 : d < 0.8f ? 230 * (0.8f - d) / 0.1f : 0);
+            image.rgba.insert(image.rgba.end(), {static_cast<std::uint8_t>(250 * a / 255),
+                                                 static_cast<std::uint8_t>(140 * a / 255),
+                                                 static_cast<std::uint8_t>(60 * a / 255), a});
+        }
+    }
+    return image;
+}
+
 struct Result {
     double frameMs;
     int drawCalls;
 };
 
-Result runEngine(eng::Renderer& renderer, int count) {
+Result runEngine(eng::Renderer& renderer, int count, const char* file) {
     eng::Director& director = eng::Director::instance();
     director.setRenderer(&renderer);
     eng::Ptr<eng::Scene> scene = eng::Scene::create();
     std::vector<eng::Sprite*> sprites;
     for (int i = 0; i < count; ++i) {
-        eng::Ptr<eng::Sprite> s = eng::Sprite::create("sprite.png");
+        eng::Ptr<eng::Sprite> s = eng::Sprite::create(file);
         sprites.push_back(s.get());
         scene->addChild(s);
     }
@@ -118,6 +138,8 @@ int main() {
     eng::FileUtils::instance().setAssetsDir(assets);
     const eng::Image sprite = checker(32, 32);
     eng::FileUtils::instance().writeFileAtomically(assets / "sprite.png", *eng::encodePng(sprite, nullptr));
+    const eng::Image translucent = blob(32, 32);
+    eng::FileUtils::instance().writeFileAtomically(assets / "blob.png", *eng::encodePng(translucent, nullptr));
     for (int t = 0; t < 5; ++t) {
         eng::FileUtils::instance().writeFileAtomically(assets / ("t" + std::to_string(t) + ".png"),
                                                        *eng::encodePng(checker(16, 16), nullptr));
@@ -140,9 +162,10 @@ int main() {
     director.setRenderer(&renderer);
 
     const int counts[] = {1000, 10000, 50000};
-    Result ours[3];
+    Result ours[2][3];
     for (int k = 0; k < 3; ++k) {
-        ours[k] = runEngine(renderer, counts[k]);
+        ours[0][k] = runEngine(renderer, counts[k], "sprite.png");
+        ours[1][k] = runEngine(renderer, counts[k], "blob.png");
     }
 
     // Painter's order over 5 textures.
@@ -183,21 +206,28 @@ int main() {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     // Linear filtering, as our sprites are drawn: the same picture on both sides.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    double sdl[3] = {0, 0, 0};
+    double sdl[2][3] = {{0, 0, 0}, {0, 0, 0}};
     if (SDL_Init(SDL_INIT_VIDEO) == 0) {
         SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 640, 960, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         SDL_Renderer* sdlRenderer =
             window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
         if (sdlRenderer) {
             SDL_RenderSetLogicalSize(sdlRenderer, 320, 480);
-            SDL_Texture* texture =
-                SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 32, 32);
-            SDL_UpdateTexture(texture, nullptr, sprite.rgba.data(), 32 * 4);
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            for (int k = 0; k < 3; ++k) {
-                sdl[k] = runSdl(sdlRenderer, texture, counts[k]);
+            const eng::Image* pictures[2] = {&sprite, &translucent};
+            for (int p = 0; p < 2; ++p) {
+                SDL_Texture* texture =
+                    SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 32, 32);
+                SDL_UpdateTexture(texture, nullptr, pictures[p]->rgba.data(), 32 * 4);
+                // Premultiplied pixels, blended as ours are.
+                SDL_SetTextureBlendMode(texture, SDL_ComposeCustomBlendMode(
+                                                     SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                     SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                                     SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD));
+                for (int k = 0; k < 3; ++k) {
+                    sdl[p][k] = runSdl(sdlRenderer, texture, counts[k]);
+                }
+                SDL_DestroyTexture(texture);
             }
-            SDL_DestroyTexture(texture);
             SDL_DestroyRenderer(sdlRenderer);
         }
         if (window) {
@@ -205,19 +235,24 @@ int main() {
         }
         SDL_Quit();
     }
-    if (sdl[0] == 0) {
+    if (sdl[0][0] == 0) {
         std::printf("SDL's GLES2 renderer is not available here: %s\n", SDL_GetError());
     }
 
-    std::printf("\n%8s %14s %11s %14s %20s\n", "sprites", "ours (ms)", "draw calls", "SDL (ms)",
-                "ours/SDL per frame");
-    for (int k = 0; k < 3; ++k) {
-        const double oursPerFrame = counts[k] * 16.7 / ours[k].frameMs;
-        const double sdlPerFrame = sdl[k] > 0 ? counts[k] * 16.7 / sdl[k] : 0;
-        std::printf("%8d %14.2f %11d %14.2f %19.2fx\n", counts[k], ours[k].frameMs, ours[k].drawCalls, sdl[k],
-                    sdlPerFrame > 0 ? oursPerFrame / sdlPerFrame : 0.0);
+    const char* kinds[2] = {"opaque checker", "translucent round art"};
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("\nLP_NUM_THREADS=%s\n", threads ? threads : "(all)");
+    for (int p = 0; p < 2; ++p) {
+        std::printf("%s:\n%8s %14s %11s %14s %20s\n", kinds[p], "sprites", "ours (ms)", "draw calls", "SDL (ms)",
+                    "ours/SDL per frame");
+        for (int k = 0; k < 3; ++k) {
+            const double oursPerFrame = counts[k] * 16.7 / ours[p][k].frameMs;
+            const double sdlPerFrame = sdl[p][k] > 0 ? counts[k] * 16.7 / sdl[p][k] : 0;
+            std::printf("%8d %14.2f %11d %14.2f %19.2fx\n", counts[k], ours[p][k].frameMs, ours[p][k].drawCalls,
+                        sdl[p][k], sdlPerFrame > 0 ? oursPerFrame / sdlPerFrame : 0.0);
+        }
     }
-    std::printf("(goal: at least 1.5x the sprites of SDL's renderer per 16.7 ms frame)\n");
+    std::printf("(goals: at least 2.5x the sprites of SDL's renderer per 16.7 ms frame with opaque art, 1.5x with translucent)\n");
     director.reset();
     std::filesystem::remove_all(assets);
     return 0;
