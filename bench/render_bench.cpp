@@ -139,7 +139,8 @@ int main() {
     const eng::Image sprite = checker(32, 32);
     eng::FileUtils::instance().writeFileAtomically(assets / "sprite.png", *eng::encodePng(sprite, nullptr));
     const eng::Image translucent = blob(32, 32);
-    eng::FileUtils::instance().writeFileAtomically(assets / "blob.png", *eng::encodePng(translucent, nullptr));
+    eng::FileUtils::instance().writeFileAtomically(assets / "blob.png",
+                                                   *eng::encodePng(translucent, nullptr));
     for (int t = 0; t < 5; ++t) {
         eng::FileUtils::instance().writeFileAtomically(assets / ("t" + std::to_string(t) + ".png"),
                                                        *eng::encodePng(checker(16, 16), nullptr));
@@ -215,14 +216,15 @@ int main() {
             SDL_RenderSetLogicalSize(sdlRenderer, 320, 480);
             const eng::Image* pictures[2] = {&sprite, &translucent};
             for (int p = 0; p < 2; ++p) {
-                SDL_Texture* texture =
-                    SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 32, 32);
+                SDL_Texture* texture = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ABGR8888,
+                                                         SDL_TEXTUREACCESS_STATIC, 32, 32);
                 SDL_UpdateTexture(texture, nullptr, pictures[p]->rgba.data(), 32 * 4);
                 // Premultiplied pixels, blended as ours are.
-                SDL_SetTextureBlendMode(texture, SDL_ComposeCustomBlendMode(
-                                                     SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                                     SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                                     SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD));
+                SDL_SetTextureBlendMode(
+                    texture,
+                    SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                               SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                               SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD));
                 for (int k = 0; k < 3; ++k) {
                     sdl[p][k] = runSdl(sdlRenderer, texture, counts[k]);
                 }
@@ -243,16 +245,18 @@ int main() {
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("\nLP_NUM_THREADS=%s\n", threads ? threads : "(all)");
     for (int p = 0; p < 2; ++p) {
-        std::printf("%s:\n%8s %14s %11s %14s %20s\n", kinds[p], "sprites", "ours (ms)", "draw calls", "SDL (ms)",
-                    "ours/SDL per frame");
+        std::printf("%s:\n%8s %14s %11s %14s %20s\n", kinds[p], "sprites", "ours (ms)", "draw calls",
+                    "SDL (ms)", "ours/SDL per frame");
         for (int k = 0; k < 3; ++k) {
             const double oursPerFrame = counts[k] * 16.7 / ours[p][k].frameMs;
             const double sdlPerFrame = sdl[p][k] > 0 ? counts[k] * 16.7 / sdl[p][k] : 0;
-            std::printf("%8d %14.2f %11d %14.2f %19.2fx\n", counts[k], ours[p][k].frameMs, ours[p][k].drawCalls,
-                        sdl[p][k], sdlPerFrame > 0 ? oursPerFrame / sdlPerFrame : 0.0);
+            std::printf("%8d %14.2f %11d %14.2f %19.2fx\n", counts[k], ours[p][k].frameMs,
+                        ours[p][k].drawCalls, sdl[p][k], sdlPerFrame > 0 ? oursPerFrame / sdlPerFrame : 0.0);
         }
     }
-    std::printf("(goals: at least 2.5x the sprites of SDL's renderer per 16.7 ms frame with opaque art, 1.5x with translucent)\n");
+    std::printf(
+        "(goals: at least 2.5x the sprites of SDL's renderer per 16.7 ms frame with opaque art, 1.5x with "
+        "translucent)\n");
     director.reset();
     std::filesystem::remove_all(assets);
     return 0;
