@@ -2,7 +2,8 @@
 // every frame finished (glFinish) before the next, the game idle on the scene for a few seconds
 // (--seconds) after its build. Prints, per scene: the build frame, the mean, 99th percentile and
 // worst frame after it, draw calls, heap allocations per steady frame (the whole process's) and
-// the texture memory then. With --plain the sprites' quads are not shrunk to their pictures'
+// the texture memory then; "ours" counts the allocations of the same kind of frame without
+// drawing, so without the GL driver's own. With --plain the sprites' quads are not shrunk to their pictures'
 // visible boxes, for the figures before and after that in one run.
 //   LP_NUM_THREADS=2 build/release/bench/scene_bench [--frame 720x1280] [--seconds 4] [--plain]
 #include <algorithm>
@@ -91,8 +92,8 @@ int main(int argc, char** argv) {
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("scene_bench: %gx%g pixels, LP_NUM_THREADS=%s, %s quads, %g s on each scene\n", frame.width,
                 frame.height, threads ? threads : "(all)", plain ? "plain" : "tight", seconds);
-    std::printf("%-16s %9s %8s %8s %8s %6s %8s %9s\n", "scene", "build ms", "mean ms", "p99 ms", "max ms",
-                "calls", "allocs", "tex MiB");
+    std::printf("%-16s %9s %8s %8s %8s %6s %8s %8s %9s\n", "scene", "build ms", "mean ms", "p99 ms", "max ms",
+                "calls", "allocs", "ours", "tex MiB");
     for (const std::string& name : SceneDirectory::names()) {
         module.startAt(name, 2);
         const double build = step() + step();  // the change happens at the end of the first
@@ -106,14 +107,22 @@ int main(int argc, char** argv) {
         }
         const double allocations =
             static_cast<double>(bench::allocationCount() - allocationsBefore) / static_cast<double>(frames);
+        // The same frames without drawing: what the game and the engine allocate, without the driver's.
+        eng::Director::instance().setRenderer(nullptr);
+        const std::uint64_t ownBefore = bench::allocationCount();
+        for (int f = 0; f < 120; ++f) {
+            module.frame(1.0 / 60);
+        }
+        const double own = static_cast<double>(bench::allocationCount() - ownBefore) / 120.0;
+        eng::Director::instance().setRenderer(module.renderer());
         std::sort(times.begin(), times.end());
         double sum = 0;
         for (double t : times) {
             sum += t;
         }
-        std::printf("%-16s %9.1f %8.2f %8.2f %8.2f %6d %8.1f %9.1f\n", name.c_str(), build,
+        std::printf("%-16s %9.1f %8.2f %8.2f %8.2f %6d %8.1f %8.2f %9.1f\n", name.c_str(), build,
                     sum / static_cast<double>(times.size()), times[times.size() * 99 / 100], times.back(),
-                    calls, allocations, static_cast<double>(eng::Texture2D::liveBytes()) / (1 << 20));
+                    calls, allocations, own, static_cast<double>(eng::Texture2D::liveBytes()) / (1 << 20));
     }
     eng::HttpClient::instance().shutdown();
     eng::Director::instance().reset();
