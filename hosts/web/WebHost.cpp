@@ -34,6 +34,7 @@ struct Page {
     int height = 0;
     double lastFrame = 0;
     bool mouseDown = false;
+    eng::Vec2 mouseAt;  // canvas pixels
     float keyTilt = 0;  // the arrow keys, where there is no motion sensor
     bool sensorSeen = false;
 };
@@ -83,17 +84,22 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void*) {
     if (event->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) {
         return EM_FALSE;
     }
+    if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
+        // Heard on the window (a button let go outside the canvas still ends the touch), whose
+        // coordinates are not the canvas's: the finger ends where it last was on the canvas.
+        if (page->mouseDown) {
+            page->mouseDown = false;
+            page->module.touches(TouchPhase::Ended, {{0, page->mouseAt}});
+        }
+        return EM_TRUE;
+    }
     const float k = cssToPixels();
-    const std::vector<Finger> finger{
-        {0, {static_cast<float>(event->targetX) * k, static_cast<float>(event->targetY) * k}}};
+    page->mouseAt = {static_cast<float>(event->targetX) * k, static_cast<float>(event->targetY) * k};
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
         page->mouseDown = true;
-        page->module.touches(TouchPhase::Began, finger);
-    } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && page->mouseDown) {
-        page->module.touches(TouchPhase::Moved, finger);
-    } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && page->mouseDown) {
-        page->mouseDown = false;
-        page->module.touches(TouchPhase::Ended, finger);
+        page->module.touches(TouchPhase::Began, {{0, page->mouseAt}});
+    } else if (page->mouseDown) {
+        page->module.touches(TouchPhase::Moved, {{0, page->mouseAt}});
     }
     return EM_TRUE;
 }

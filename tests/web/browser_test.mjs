@@ -33,8 +33,9 @@ const server = http.createServer((req, res) => {
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const url = `http://127.0.0.1:${server.address().port}/index.html`;
 
-// Art-canvas points (768 × 1024, origin bottom-left) to the 320 × 480 canvas's CSS pixels.
-const at = (x, y) => ({ x: (x * 320) / 768, y: ((1024 - y) * 480) / 1024 });
+// Art-canvas points (768 × 1024, origin bottom-left) to the page's CSS pixels, the 320 × 480
+// canvas being centred in a 480 × 480 page.
+const at = (x, y) => ({ x: 80 + (x * 320) / 768, y: ((1024 - y) * 480) / 1024 });
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // How far a screenshot is from the headless host's frame: the share of pixels off by more than
@@ -67,7 +68,8 @@ try {
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
   page.on('console', (message) => { if (/Aborted|RuntimeError|exception/i.test(message.text())) errors.push(message.text()); });
-  await page.setViewport({ width: 320, height: 480, deviceScaleFactor: 1 });
+  // Wider than the game: the page centres a 320 × 480 canvas, 80 pixels in from the left.
+  await page.setViewport({ width: 480, height: 480, deviceScaleFactor: 1 });
   const started = Date.now();
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => window.sniffleFrames >= 1, { timeout: 60000 });
