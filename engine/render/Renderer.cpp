@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.hpp"
 
+#include <algorithm>
+
 #include "engine/platform/Log.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/TextureCache.hpp"
@@ -293,6 +295,21 @@ void Renderer::visit(Node& node) {
     node.visit(*this, parent);
 }
 
+bool Renderer::outsideTarget(const Quad& quad) const {
+    if (targets_.empty()) {
+        return false;
+    }
+    const Size design = targets_.back().design;
+    float minX = quad.corners[0].x, maxX = minX, minY = quad.corners[0].y, maxY = minY;
+    for (const Vertex& v : quad.corners) {
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y);
+        maxY = std::max(maxY, v.y);
+    }
+    return maxX <= 0 || maxY <= 0 || minX >= design.width || minY >= design.height;
+}
+
 void Renderer::bindTexture(GLuint texture) {
     if (boundTexture_ != texture) {
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -308,8 +325,8 @@ void Renderer::setBlend(BlendFunc blend) {
 }
 
 void Renderer::drawQuad(GLuint texture, BlendFunc blend, const Quad& quad, bool opaque) {
-    if (!texture) {
-        return;
+    if (!texture || outsideTarget(quad)) {
+        return;  // a quad off the target (a course's far end, a node parked off the window) costs nothing
     }
     if (recording_) {
         const std::size_t k = frameVertices_.size() / 4;

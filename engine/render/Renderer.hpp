@@ -69,6 +69,7 @@ public:
     /// Draws a node, placed by its ancestors' transforms, into the current target.
     void visit(Node& node);
     /// `opaque`: the quad covers what is under it completely (no pixel of it lets anything through).
+    /// A quad wholly outside the current target's design space is dropped, and breaks no batch.
     void drawQuad(GLuint texture, BlendFunc blend, const Quad& quad, bool opaque = false);
     /// A quad of one colour (premultiplied in the vertices), through the white texture.
     void drawColorRect(const AffineTransform& toWorld, Rect rect, Color4B color, BlendFunc blend = {});
@@ -111,6 +112,8 @@ private:
     void drawRange(GLuint texture, BlendFunc blend, const Vertex* vertices, std::size_t quads);
     void replayFrame();
     void extendIntoBands();
+    /// The quad lands wholly off the current target's design space.
+    bool outsideTarget(const Quad& quad) const;
     void bindTexture(GLuint texture);
     void setBlend(BlendFunc blend);
 

@@ -270,6 +270,29 @@ TEST_F(SpriteTest, QuadsShrunkToTheVisibleBoxDrawTheSamePixelsAsWholeOnes) {
     EXPECT_EQ(renderer().drawCallsLastFrame(), wholeCalls - 1) << "all but the invisible picture's quad";
 }
 
+TEST_F(SpriteTest, SpritesOffTheWindowCostNoDrawCallAndBreakNoBatch) {
+    writeImage("fruit.png", 8, 8, {200, 40, 40, 255});
+    writeImage("log.png", 8, 8, {120, 80, 40, 255});
+    // On, off (each side, and one turned so that only its corner could reach in, and does not),
+    // on: the two on the window share a texture and go out together.
+    const struct {
+        const char* image;
+        float x, y, rotation;
+    } placed[] = {{"fruit.png", 50, 50, 0}, {"log.png", -40, 200, 0},  {"log.png", 360, 200, 0},
+                  {"log.png", 100, 530, 0}, {"log.png", 160, -60, 45}, {"fruit.png", 250, 400, 0},
+                  {"log.png", 315, 475, 45}};
+    for (const auto& p : placed) {
+        Ptr<Sprite> s = Sprite::create(p.image);
+        s->setScale(4);  // 32 points
+        s->setPosition(p.x, p.y);
+        s->setRotation(p.rotation);
+        scene->addChild(s);
+    }
+    frames(1);
+    EXPECT_EQ(renderer().drawCallsLastFrame(), 2) << "the fruits, and the log whose corner is on the window";
+    EXPECT_TRUE(colorNear(pixelAt(318, 478), {120, 80, 40, 255})) << "the corner that reaches in is drawn";
+}
+
 TEST_F(SpriteTest, SpritesDrawAgainAfterTheContextIsCreatedAnew) {
     writeImage("white.png", 16, 16, kWhite);
     Ptr<Sprite> sprite = Sprite::create("white.png");
