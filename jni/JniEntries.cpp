@@ -43,6 +43,7 @@
 
 #include "engine/audio/android/AAudioEngine.hpp"
 #include "engine/net/HttpJava.hpp"
+#include "engine/platform/MessageBox.hpp"
 #include "engine/storage/android/ApkAssets.hpp"
 #endif
 
@@ -139,6 +140,40 @@ std::unique_ptr<eng::GLView> viewFor(int width, int height) {
     return eng::HeadlessGLView::create(frame);
 }
 
+#if defined(__ANDROID__)
+// The engine's message boxes as the phone's own dialogs: GameActivity.showMessageBox(title, text),
+// which shows one on the UI thread. Called on the game's thread, a Java thread of the app's own.
+void showMessageBoxesOnThePhone(JNIEnv* env) {
+    jclass found = env->FindClass("com/mooncrab/SniffleClinic/engine/GameActivity");
+    jmethodID show =
+        found ? env->GetStaticMethodID(found, "showMessageBox", "(Ljava/lang/String;Ljava/lang/String;)V")
+              : nullptr;
+    if (env->ExceptionCheck() || !show) {
+        env->ExceptionClear();
+        eng::logError("jni: GameActivity.showMessageBox is missing; message boxes are only logged");
+        return;
+    }
+    auto* activity = static_cast<jclass>(env->NewGlobalRef(found));
+    env->DeleteLocalRef(found);
+    eng::setMessageBoxPresenter([activity, show](const std::string& title, const std::string& text) {
+        JNIEnv* e = nullptr;
+        JavaVM* vm = eng::JavaCalls::instance().javaVM();
+        if (!vm || vm->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_4) != JNI_OK) {
+            return;
+        }
+        jstring t = e->NewStringUTF(title.c_str());
+        jstring m = e->NewStringUTF(text.c_str());
+        e->CallStaticVoidMethod(activity, show, t, m);
+        if (e->ExceptionCheck()) {
+            e->ExceptionClear();
+            eng::logError("jni: GameActivity.showMessageBox threw; cleared");
+        }
+        e->DeleteLocalRef(t);
+        e->DeleteLocalRef(m);
+    });
+}
+#endif
+
 void touch(const char* entry, host::TouchPhase phase, int id, float x, float y) {
     gameThread().run(entry, [=] { game().touches(phase, {{id, {x, y}}}); });
 }
@@ -164,6 +199,7 @@ JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
         if (http) {
             env->DeleteLocalRef(http);
         }
+        showMessageBoxesOnThePhone(env);
     }
 #endif
     return 0x00010004;  // JNI 1.4

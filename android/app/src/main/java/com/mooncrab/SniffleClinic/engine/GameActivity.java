@@ -1,6 +1,7 @@
 package com.mooncrab.SniffleClinic.engine;
 
 import android.app.Activity;
+import android.app.AlertDialog;
 import android.hardware.Sensor;
 import android.hardware.SensorEvent;
 import android.hardware.SensorEventListener;
@@ -96,6 +97,19 @@ public class GameActivity extends Activity implements SensorEventListener {
         // An ad SDK's interstitial goes here; its "shown" callback calls AndroidJNI through
         // runOnGameThread.
         Log.i(TAG, "showInterstitialAd");
+    }
+
+    /** The engine's message boxes ("AdColony ad Available", ...): a dialog over the game, which
+     *  goes on underneath. */
+    public static void showMessageBox(String title, String text) {
+        final GameActivity activity = current;
+        if (activity != null) {
+            activity.runOnUiThread(() -> new AlertDialog.Builder(activity)
+                                             .setTitle(title)
+                                             .setMessage(text)
+                                             .setPositiveButton(android.R.string.ok, null)
+                                             .show());
+        }
     }
 
     protected static GameActivity current() {
