@@ -35,6 +35,7 @@
 #include "engine/bridge/JavaCalls.hpp"
 #include "engine/context/EngineContext.hpp"
 #include "engine/platform/HeadlessGLView.hpp"
+#include "engine/platform/Jni.hpp"
 #include "engine/platform/Log.hpp"
 #include "hosts/GameModule.hpp"
 
@@ -114,18 +115,6 @@ std::atomic<int> refusedFrames{0};
 GameThread& gameThread() {
     static auto* const thread = new GameThread();
     return *thread;
-}
-
-std::string text(JNIEnv* env, jstring s) {
-    if (!s) {
-        return {};
-    }
-    const char* chars = env->GetStringUTFChars(s, nullptr);
-    std::string out = chars ? chars : "";
-    if (chars) {
-        env->ReleaseStringUTFChars(s, chars);
-    }
-    return out;
 }
 
 // The GL view for the first surface: the platform's own when a context is current (a phone's GL
@@ -232,8 +221,9 @@ JNIEXPORT void JNICALL GAMELIB(nativeSetAssetManager)(JNIEnv* env, jclass, jobje
 }
 
 JNIEXPORT void JNICALL GAMELIB(nativeSetPaths)(JNIEnv* env, jclass, jstring assets, jstring writable) {
-    gameThread().run("GameLib.nativeSetPaths",
-                     [a = text(env, assets), w = text(env, writable)] { game().setPaths(a, w); });
+    gameThread().run(
+        "GameLib.nativeSetPaths",
+        [a = eng::javaString(env, assets), w = eng::javaString(env, writable)] { game().setPaths(a, w); });
 }
 
 JNIEXPORT void JNICALL GAMELIB(nativeInit)(JNIEnv*, jclass, jint width, jint height) {
@@ -296,12 +286,13 @@ JNIEXPORT void JNICALL GAMELIB(nativeOnResume)(JNIEnv*, jclass) {
 }
 
 JNIEXPORT void JNICALL GAMELIB(nativeBridgeMessage)(JNIEnv* env, jclass, jstring json) {
-    gameThread().run("GameLib.nativeBridgeMessage", [m = text(env, json)] { game().bridgeMessage(m); });
+    gameThread().run("GameLib.nativeBridgeMessage",
+                     [m = eng::javaString(env, json)] { game().bridgeMessage(m); });
 }
 
 JNIEXPORT void JNICALL ANDROIDJNI(ScaleMyView)(JNIEnv* env, jclass, jstring percent) {
     gameThread().run("AndroidJNI.ScaleMyView",
-                     [p = text(env, percent)] { game().javaEntry("ScaleMyView", p); });
+                     [p = eng::javaString(env, percent)] { game().javaEntry("ScaleMyView", p); });
 }
 
 JNIEXPORT void JNICALL ANDROIDJNI(isAdColonyAdAvailable)(JNIEnv*, jclass) {

@@ -5,7 +5,7 @@
 #include <jni.h>
 
 #include "engine/platform/EventRecorder.hpp"
-#include "engine/platform/JniThreads.hpp"
+#include "engine/platform/Jni.hpp"
 #include "engine/platform/Log.hpp"
 
 namespace eng {

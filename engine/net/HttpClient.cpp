@@ -83,6 +83,20 @@ void HttpClient::workerLoop() {
 }
 #endif
 
+void HttpClient::settle(Result& result, std::size_t maxBodyBytes, const std::string& transportError) {
+    if (result.tooLong) {
+        result.body.clear();
+        result.error =
+            "the answer's body is over " + std::to_string(maxBodyBytes) + " bytes; the transfer was stopped";
+    } else if (!transportError.empty()) {
+        result.error = transportError;
+    } else if (result.code < 200 || result.code > 299) {
+        result.error = "HTTP status " + std::to_string(result.code);
+    } else {
+        result.failed = false;
+    }
+}
+
 void HttpClient::dispatchResponses() {
     if (pending_.empty()) {
         return;  // nothing is out, so nothing can arrive (and a steady frame allocates nothing here)

@@ -112,6 +112,10 @@ private:
     // gives up soon after `stopping_` is set.
     static void initTransport();
     Result perform(const Job& job);
+    /// Every transport's last word on a transfer, filled in (code, body, tooLong) and still
+    /// failed: a body past the limit, then the transport's own failure (`transportError`, empty
+    /// when there was none), then a status outside 2xx fail it with their words; else it succeeded.
+    static void settle(Result& result, std::size_t maxBodyBytes, const std::string& transportError);
     static int progress(void* self, long long, long long, long long, long long);
 
     std::map<std::uint64_t, Ptr<HttpRequest>> pending_;  // game thread only

@@ -71,20 +71,10 @@ HttpClient::Result HttpClient::perform(const Job& job) {
     }
     const CURLcode rc = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.code);
-    if (sink.overflowed) {
-        result.body.clear();
-        result.tooLong = true;
-        result.error = "the answer's body is over " + std::to_string(job.maxBodyBytes) +
-                       " bytes; the transfer was stopped";
-    } else if (rc != CURLE_OK) {
-        // The library's words for the kind of failure: the same every time (the detailed buffer
-        // carries timings, which would make traces differ from run to run).
-        result.error = curl_easy_strerror(rc);
-    } else if (result.code < 200 || result.code > 299) {
-        result.error = "HTTP status " + std::to_string(result.code);
-    } else {
-        result.failed = false;
-    }
+    result.tooLong = sink.overflowed;
+    // The library's words for the kind of failure: the same every time (the detailed buffer
+    // carries timings, which would make traces differ from run to run).
+    settle(result, job.maxBodyBytes, rc != CURLE_OK ? curl_easy_strerror(rc) : "");
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     return result;

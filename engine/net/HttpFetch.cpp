@@ -26,6 +26,10 @@ struct Transfer {
 void HttpClient::initTransport() {}
 
 void HttpClient::queue(Job job) {
+    if (job.url.rfind("http://", 0) != 0 && job.url.rfind("https://", 0) != 0) {
+        results_.push_back(Result{job.id, 0, true, {}, "only http and https are sent", false});
+        return;
+    }
     auto* transfer = new Transfer{this, job.id, job.maxBodyBytes, {}, {}, std::move(job.body)};
     for (const std::string& line : job.headers) {
         const std::size_t colon = line.find(':');
@@ -54,17 +58,12 @@ void HttpClient::queue(Job job) {
     attr.userData = transfer;
     const auto done = [](emscripten_fetch_t* fetch) {
         auto* t = static_cast<Transfer*>(fetch->userData);
-        Result result{t->id, fetch->status, true, {}, {}, false};
-        if (fetch->numBytes > t->maxBodyBytes) {
-            result.tooLong = true;
-            result.error = "the answer's body is over " + std::to_string(t->maxBodyBytes) +
-                           " bytes; the transfer was stopped";
-        } else if (fetch->status == 0) {
-            result.error = "no answer (the page could not reach the server, or the browser refused it)";
-        } else if (fetch->status < 200 || fetch->status > 299) {
-            result.error = "HTTP status " + std::to_string(fetch->status);
-        } else {
-            result.failed = false;
+        Result result{t->id, fetch->status, true, {}, {}, fetch->numBytes > t->maxBodyBytes};
+        settle(result, t->maxBodyBytes,
+               fetch->status == 0
+                   ? "no answer (the page could not reach the server, or the browser refused it)"
+                   : "");
+        if (!result.failed) {
             result.body.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
         }
         t->client->results_.push_back(std::move(result));
@@ -73,11 +72,6 @@ void HttpClient::queue(Job job) {
     };
     attr.onsuccess = done;
     attr.onerror = done;
-    if (std::string(job.url).rfind("http://", 0) != 0 && std::string(job.url).rfind("https://", 0) != 0) {
-        results_.push_back(Result{job.id, 0, true, {}, "only http and https are sent", false});
-        delete transfer;
-        return;
-    }
     emscripten_fetch(&attr, job.url.c_str());
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/net/HttpClient.hpp"
-#include "engine/platform/JniThreads.hpp"
+#include "engine/platform/Jni.hpp"
 
 namespace eng {
 namespace {
@@ -31,16 +31,6 @@ JNIEnv* attachedEnv() {
         }
     }
     return attached.env;
-}
-
-std::string text(JNIEnv* env, jstring s) {
-    if (!s) {
-        return {};
-    }
-    const char* chars = env->GetStringUTFChars(s, nullptr);
-    std::string out = chars ? chars : "";
-    env->ReleaseStringUTFChars(s, chars);
-    return out;
 }
 
 }  // namespace
@@ -102,19 +92,9 @@ HttpClient::Result HttpClient::perform(const Job& job) {
         result.body.resize(static_cast<std::size_t>(n));
         env->GetByteArrayRegion(answer, 0, n, reinterpret_cast<jbyte*>(result.body.data()));
     }
-    const std::string why = text(env, static_cast<jstring>(env->GetObjectArrayElement(error, 0)));
+    const std::string why = javaString(env, static_cast<jstring>(env->GetObjectArrayElement(error, 0)));
     env->PopLocalFrame(nullptr);
-    if (result.tooLong) {
-        result.body.clear();
-        result.error = "the answer's body is over " + std::to_string(job.maxBodyBytes) +
-                       " bytes; the transfer was stopped";
-    } else if (!why.empty()) {
-        result.error = why;
-    } else if (result.code < 200 || result.code > 299) {
-        result.error = "HTTP status " + std::to_string(result.code);
-    } else {
-        result.failed = false;
-    }
+    settle(result, job.maxBodyBytes, why);
     return result;
 }
 
