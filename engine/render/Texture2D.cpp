@@ -67,26 +67,42 @@ void Texture2D::upload(const Image* image, int width, int height) {
     visibleBox_ = Rect{0, 0, static_cast<float>(width), static_cast<float>(height)};
     if (image && !image->empty()) {
         pixels = image->rgba.data();
+        const std::vector<std::uint8_t>& rgba = image->rgba;
         opaque_ = true;
-        int minX = width, minY = height, maxX = -1, maxY = -1;
-        const std::uint8_t* alpha = image->rgba.data() + 3;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x, alpha += 4) {
-                if (*alpha != 255) {
-                    opaque_ = false;
-                }
-                if (*alpha != 0) {
-                    minX = std::min(minX, x);
-                    maxX = std::max(maxX, x);
-                    minY = std::min(minY, y);
-                    maxY = y;
-                }
-            }
+        for (std::size_t i = 3; i < rgba.size() && opaque_; i += 4) {
+            opaque_ = rgba[i] == 255;
         }
-        visibleBox_ = maxX < 0
-                          ? Rect{}
-                          : Rect{static_cast<float>(minX), static_cast<float>(minY),
-                                 static_cast<float>(maxX - minX + 1), static_cast<float>(maxY - minY + 1)};
+        // The visible box: each row is read from both ends only as far as its first visible pixel.
+        const auto alphaAt = [&](int x, int y) {
+            return rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                         static_cast<std::size_t>(x)) *
+                            4 +
+                        3];
+        };
+        int minX = width, minY = height, maxX = -1, maxY = -1;
+        for (int y = 0; y < height && !opaque_; ++y) {
+            int first = 0;
+            while (first < width && alphaAt(first, y) == 0) {
+                ++first;
+            }
+            if (first == width) {
+                continue;
+            }
+            int last = width - 1;
+            while (alphaAt(last, y) == 0) {
+                --last;
+            }
+            minX = std::min(minX, first);
+            maxX = std::max(maxX, last);
+            minY = std::min(minY, y);
+            maxY = y;
+        }
+        if (!opaque_) {
+            visibleBox_ =
+                maxX < 0 ? Rect{}
+                         : Rect{static_cast<float>(minX), static_cast<float>(minY),
+                                static_cast<float>(maxX - minX + 1), static_cast<float>(maxY - minY + 1)};
+        }
     } else {
         clear.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
         pixels = clear.data();
