@@ -1,11 +1,15 @@
 // Each scene of the game as a phone would draw it: the headless view at 720 × 1280 (--frame),
 // every frame finished (glFinish) before the next, the game idle on the scene for a few seconds
-// (--seconds) after its build. Prints, per scene: the build frame, the mean, 99th percentile and
+// (--seconds) after its build. Prints, per scene: the build frame (the scene made and the frame
+// drawn, as when a tap builds it), the worst frame until the new scene is on the screen and how
+// many frames the old one went on meanwhile (pictures decoding), the mean, 99th percentile and
 // worst frame after it, draw calls, heap allocations per steady frame (the whole process's) and
 // the texture memory then; "ours" counts the allocations of the same kind of frame without
 // drawing, so without the GL driver's own. With --plain the sprites' quads are not shrunk to their pictures'
-// visible boxes, for the figures before and after that in one run.
+// visible boxes, for the figures before and after that in one run. --workers N decodes the
+// pictures on N threads, as the window and the phone do (0, the default, as the headless host).
 //   LP_NUM_THREADS=2 build/release/bench/scene_bench [--frame 720x1280] [--seconds 4] [--plain]
+//       [--workers N]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +25,7 @@
 #include "engine/net/HttpClient.hpp"
 #include "engine/platform/HeadlessGLView.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/render/ImageDecoder.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/Texture2D.hpp"
 #include "engine/scene/Director.hpp"
@@ -47,6 +52,7 @@ int main(int argc, char** argv) {
     eng::Size frame{720, 1280};
     double seconds = 4;
     bool plain = false;
+    int workers = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--frame" && i + 1 < argc) {
@@ -58,8 +64,10 @@ int main(int argc, char** argv) {
             seconds = std::max(0.5, std::atof(argv[++i]));
         } else if (a == "--plain") {
             plain = true;
+        } else if (a == "--workers" && i + 1 < argc) {
+            workers = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: scene_bench [--frame WxH] [--seconds S] [--plain]\n");
+            std::fprintf(stderr, "usage: scene_bench [--frame WxH] [--seconds S] [--plain] [--workers N]\n");
             return 2;
         }
     }
@@ -82,6 +90,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     eng::Sprite::setTightQuads(!plain);
+    eng::ImageDecoder::instance().setWorkers(workers);
     module.surfaceCreated(static_cast<int>(frame.width), static_cast<int>(frame.height));
     const auto step = [&] {
         const auto t0 = Clock::now();
@@ -90,13 +99,21 @@ int main(int argc, char** argv) {
     };
     step();
     const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("scene_bench: %gx%g pixels, LP_NUM_THREADS=%s, %s quads, %g s on each scene\n", frame.width,
-                frame.height, threads ? threads : "(all)", plain ? "plain" : "tight", seconds);
-    std::printf("%-16s %9s %8s %8s %8s %6s %8s %8s %9s\n", "scene", "build ms", "mean ms", "p99 ms", "max ms",
-                "calls", "allocs", "ours", "tex MiB");
+    std::printf(
+        "scene_bench: %gx%g pixels, LP_NUM_THREADS=%s, %s quads, %d decoding workers, %g s on each "
+        "scene\n",
+        frame.width, frame.height, threads ? threads : "(all)", plain ? "plain" : "tight", workers, seconds);
+    std::printf("%-16s %9s %9s %5s %8s %8s %8s %6s %8s %8s %9s\n", "scene", "build ms", "change ms", "held",
+                "mean ms", "p99 ms", "max ms", "calls", "allocs", "ours", "tex MiB");
     for (const std::string& name : SceneDirectory::names()) {
+        const auto t0 = Clock::now();
         module.startAt(name, 2);
-        const double build = step() + step();  // the change happens at the end of the first
+        const double build = ms(Clock::now() - t0) + step();  // it takes over at the end of this frame
+        double change = build;
+        int held = 0;
+        for (; eng::Director::instance().isWaitingForScene() && held < 600; ++held) {
+            change = std::max(change, step());
+        }
         std::vector<double> times;
         int calls = 0;
         const auto frames = static_cast<int>(seconds * 60);
@@ -120,9 +137,10 @@ int main(int argc, char** argv) {
         for (double t : times) {
             sum += t;
         }
-        std::printf("%-16s %9.1f %8.2f %8.2f %8.2f %6d %8.1f %8.2f %9.1f\n", name.c_str(), build,
-                    sum / static_cast<double>(times.size()), times[times.size() * 99 / 100], times.back(),
-                    calls, allocations, own, static_cast<double>(eng::Texture2D::liveBytes()) / (1 << 20));
+        std::printf("%-16s %9.1f %9.1f %5d %8.2f %8.2f %8.2f %6d %8.1f %8.2f %9.1f\n", name.c_str(), build,
+                    change, held, sum / static_cast<double>(times.size()), times[times.size() * 99 / 100],
+                    times.back(), calls, allocations, own,
+                    static_cast<double>(eng::Texture2D::liveBytes()) / (1 << 20));
     }
     eng::HttpClient::instance().shutdown();
     eng::Director::instance().reset();

@@ -37,6 +37,7 @@
 #include "engine/platform/HeadlessGLView.hpp"
 #include "engine/platform/Jni.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/render/ImageDecoder.hpp"
 #include "hosts/GameModule.hpp"
 
 #if defined(__ANDROID__)
@@ -54,6 +55,7 @@ namespace {
 // The engine and the game module behind the entries, made at load and kept for the life of the
 // process (the Java side never unloads the library).
 struct Game {
+    Game() { eng::ImageDecoder::instance().setWorkers(2); }  // scene builds leave pictures' pixels to these
     eng::EngineContext engine;
     host::GameModule module;
 };

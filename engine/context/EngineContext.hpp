@@ -10,6 +10,7 @@
 #include "engine/input/InputDelegates.hpp"
 #include "engine/input/TouchDispatcher.hpp"
 #include "engine/net/HttpClient.hpp"
+#include "engine/render/ImageDecoder.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/storage/FileUtils.hpp"
@@ -25,7 +26,7 @@ namespace eng {
 /// Made in this order, each only using those before it, and torn down in reverse:
 ///   files, notification centre, shared settings, audio, Java calls, Back-key and accelerometer
 ///   delegates, touch dispatcher, director (scheduler, actions, view, running scene, application
-///   object), texture and sprite-frame caches, message bridge, HTTP client.
+///   object), picture decoder, texture and sprite-frame caches, message bridge, HTTP client.
 /// So the HTTP client goes first (transfers in flight are aborted, their targets released), then
 /// the bridge's registrations, the caches, and the scene with the application object while the
 /// dispatcher and delegate lists it unregisters from still stand. A context made while another
@@ -68,6 +69,7 @@ private:
     Installed<DelegateList<AccelerometerDelegate>> accelerometer_;
     Installed<TouchDispatcher> touches_;
     Installed<Director> director_;
+    Installed<ImageDecoder> decoder_;  // its workers stop after the textures that wait on them go
     Installed<TextureCache> textures_;
     Installed<SpriteFrameCache> frames_;
     Installed<MessageBridge> bridge_;

@@ -167,8 +167,10 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<Point>& points) {
             changed.push_back(it->second);
         }
     }
-    if (Director::instance().isInTransition() || changed.empty() || dispatching_) {
-        // Touches are off while a transition runs: what begins now is never claimed.
+    const Director& director = Director::instance();
+    if (director.isInTransition() || director.isWaitingForScene() || changed.empty() || dispatching_) {
+        // Touches are off while a transition runs or a new scene is awaited: what begins now is never
+        // claimed.
         if (finishing) {
             for (const Ptr<Touch>& t : changed) {
                 touches_.erase(t->id());

@@ -7,14 +7,16 @@
 
 namespace eng {
 
-std::optional<Image> decodePng(std::string_view bytes, std::string* error) {
-    png_image png{};
+namespace {
+// Reads the header into `png`; false (and why) for bytes that are no PNG or an absurd size.
+bool beginPng(std::string_view bytes, png_image& png, std::string* error) {
+    png = png_image{};
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
         if (error) {
             *error = png.message;
         }
-        return std::nullopt;
+        return false;
     }
     // Refuse absurd headers before allocating for them.
     if (png.width == 0 || png.height == 0 || png.width > 16384 || png.height > 16384) {
@@ -23,6 +25,25 @@ std::optional<Image> decodePng(std::string_view bytes, std::string* error) {
                      " is out of range";
         }
         png_image_free(&png);
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+std::optional<ImageSize> pngSize(std::string_view bytes, std::string* error) {
+    png_image png;
+    if (!beginPng(bytes, png, error)) {
+        return std::nullopt;
+    }
+    const ImageSize size{static_cast<int>(png.width), static_cast<int>(png.height)};
+    png_image_free(&png);
+    return size;
+}
+
+std::optional<Image> decodePng(std::string_view bytes, std::string* error) {
+    png_image png;
+    if (!beginPng(bytes, png, error)) {
         return std::nullopt;
     }
     png.format = PNG_FORMAT_RGBA;

@@ -17,6 +17,15 @@ struct Image {
     bool empty() const { return width <= 0 || height <= 0; }
 };
 
+struct ImageSize {
+    int width = 0;
+    int height = 0;
+};
+
+/// The size a PNG's header gives, without decoding its pixels (what decodePng refuses of a
+/// header, this refuses too).
+std::optional<ImageSize> pngSize(std::string_view bytes, std::string* error);
+
 /// Decodes PNG bytes (any colour type libpng reads) to premultiplied RGBA. On failure returns
 /// nothing and says why in `error`.
 std::optional<Image> decodePng(std::string_view bytes, std::string* error);

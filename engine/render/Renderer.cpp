@@ -235,6 +235,11 @@ void Renderer::drawFrame(Scene* running) {
     }
 }
 
+bool Renderer::readyForNewScene() {
+    constexpr std::size_t kUploadBytesPerFrame = 4u << 20;
+    return Texture2D::settleDecoded(kUploadBytesPerFrame);
+}
+
 // A frame taller than the design's cropped shape has bands above and below the design space
 // (GLView's NoBorder). Each column of a band takes the colour of the design's edge row above or
 // below it, so the backdrop seems to go on: the sky upwards, the floor downwards.

@@ -66,6 +66,10 @@ public:
 
     /// Draws a frame of the running scene on the screen and presents it.
     void drawFrame(Scene* running) override;
+    /// Uploads pictures whose decoding has finished (a few MiB a frame, so no frame is long for
+    /// it); ready when no picture is still being decoded, so the new scene's first frame draws
+    /// without waiting for any.
+    bool readyForNewScene() override;
     /// Draws a node, placed by its ancestors' transforms, into the current target.
     void visit(Node& node);
     /// `opaque`: the quad covers what is under it completely (no pixel of it lets anything through).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/platform/Log.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace eng {
@@ -23,14 +24,29 @@ std::vector<Texture2D*>& live() {
 Ptr<Texture2D> Texture2D::create(const Image& image, Source source) {
     Ptr<Texture2D> t(new Texture2D());
     t->source_ = std::move(source);
-    t->upload(&image, image.width, image.height);
+    t->width_ = image.width;
+    t->height_ = image.height;
+    t->upload(&image, pixelFactsOf(image), image.width, image.height);
+    live().push_back(t.get());
+    return t;
+}
+
+Ptr<Texture2D> Texture2D::createPending(int width, int height, std::shared_ptr<ImageDecoder::Job> job,
+                                        Source source) {
+    Ptr<Texture2D> t(new Texture2D());
+    t->source_ = std::move(source);
+    t->width_ = width;
+    t->height_ = height;
+    t->pending_ = std::move(job);
     live().push_back(t.get());
     return t;
 }
 
 Ptr<Texture2D> Texture2D::createEmpty(int width, int height) {
     Ptr<Texture2D> t(new Texture2D());
-    t->upload(nullptr, width, height);
+    t->width_ = width;
+    t->height_ = height;
+    t->upload(nullptr, {}, width, height);
     live().push_back(t.get());
     return t;
 }
@@ -47,9 +63,7 @@ Texture2D::~Texture2D() {
     }
 }
 
-void Texture2D::upload(const Image* image, int width, int height) {
-    width_ = width;
-    height_ = height;
+void Texture2D::upload(const Image* image, const PixelFacts& facts, int width, int height) const {
     if (width <= 0 || height <= 0) {
         name_ = 0;
         return;
@@ -63,47 +77,12 @@ void Texture2D::upload(const Image* image, int width, int height) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     std::vector<std::uint8_t> clear;
     const void* pixels = nullptr;
-    opaque_ = false;
-    visibleBox_ = Rect{0, 0, static_cast<float>(width), static_cast<float>(height)};
     if (image && !image->empty()) {
         pixels = image->rgba.data();
-        const std::vector<std::uint8_t>& rgba = image->rgba;
-        opaque_ = true;
-        for (std::size_t i = 3; i < rgba.size() && opaque_; i += 4) {
-            opaque_ = rgba[i] == 255;
-        }
-        // The visible box: each row is read from both ends only as far as its first visible pixel.
-        const auto alphaAt = [&](int x, int y) {
-            return rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                         static_cast<std::size_t>(x)) *
-                            4 +
-                        3];
-        };
-        int minX = width, minY = height, maxX = -1, maxY = -1;
-        for (int y = 0; y < height && !opaque_; ++y) {
-            int first = 0;
-            while (first < width && alphaAt(first, y) == 0) {
-                ++first;
-            }
-            if (first == width) {
-                continue;
-            }
-            int last = width - 1;
-            while (alphaAt(last, y) == 0) {
-                --last;
-            }
-            minX = std::min(minX, first);
-            maxX = std::max(maxX, last);
-            minY = std::min(minY, y);
-            maxY = y;
-        }
-        if (!opaque_) {
-            visibleBox_ =
-                maxX < 0 ? Rect{}
-                         : Rect{static_cast<float>(minX), static_cast<float>(minY),
-                                static_cast<float>(maxX - minX + 1), static_cast<float>(maxY - minY + 1)};
-        }
+        facts_ = facts;
     } else {
+        // Cleared to transparent, and its pixels may change (render targets): all of it counts.
+        facts_ = PixelFacts{false, Rect{0, 0, static_cast<float>(width), static_cast<float>(height)}};
         clear.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
         pixels = clear.data();
     }
@@ -111,15 +90,49 @@ void Texture2D::upload(const Image* image, int width, int height) {
     unsettleRenderer();
 }
 
+void Texture2D::settlePending() const {
+    const std::shared_ptr<ImageDecoder::Job> job = std::move(pending_);
+    pending_ = nullptr;
+    const DecodedPicture picture = ImageDecoder::finish(*job);
+    if (picture.image && picture.image->width == width_ && picture.image->height == height_) {
+        upload(&*picture.image, picture.facts, width_, height_);
+        return;
+    }
+    logError("image \"%s\": not a readable PNG (%s)", fileName_.c_str(),
+             picture.image ? "its pixels do not match its header" : picture.error.c_str());
+    name_ = 0;
+    facts_ = PixelFacts{};
+}
+
+bool Texture2D::settleDecoded(std::size_t budgetBytes) {
+    std::size_t sent = 0;
+    bool allDone = true;
+    for (Texture2D* t : live()) {
+        if (!t->pending_) {
+            continue;
+        }
+        if (sent >= budgetBytes || !ImageDecoder::isDone(*t->pending_)) {
+            allDone = false;
+            continue;
+        }
+        t->settlePending();
+        sent += static_cast<std::size_t>(t->width_) * static_cast<std::size_t>(t->height_) * 4;
+    }
+    return allDone;
+}
+
 void Texture2D::reloadAll() {
     for (Texture2D* t : live()) {
+        if (t->pending_) {
+            continue;  // it has no GL object yet, and makes it in this context when it settles
+        }
         // The old name died with the old context: forget it, do not delete it.
         t->name_ = 0;
         std::optional<Image> image = t->source_ ? t->source_() : std::nullopt;
         if (image && image->width == t->width_ && image->height == t->height_) {
-            t->upload(&*image, t->width_, t->height_);
+            t->upload(&*image, pixelFactsOf(*image), t->width_, t->height_);
         } else {
-            t->upload(nullptr, t->width_, t->height_);
+            t->upload(nullptr, {}, t->width_, t->height_);
         }
     }
 }

@@ -1,17 +1,23 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/base/Math.hpp"
 #include "engine/base/Ref.hpp"
 #include "engine/platform/GL.hpp"
 #include "engine/render/Image.hpp"
+#include "engine/render/ImageDecoder.hpp"
 
 namespace eng {
 
 /// A GL texture of premultiplied RGBA pixels. A texture can be empty (no pixels: a missing or
 /// broken image); sprites show nothing for it.
+///
+/// A texture can also wait for its pixels: made from a picture's size while a worker decodes it
+/// (ImageDecoder), it uploads them the first time anything asks for its GL name or what its pixels
+/// are like, decoding them there if no worker has yet. Its size is known from the start.
 ///
 /// GL objects die with their context: every live texture is listed, and after a new context
 /// reloadAll() rebuilds each one from where its pixels came from (its file, kept pixels, or, for
@@ -25,22 +31,40 @@ public:
     static Ptr<Texture2D> create(const Image& image, Source source);
     /// A transparent texture of the size given (render targets).
     static Ptr<Texture2D> createEmpty(int width, int height);
+    /// A texture of `width` × `height` pixels that `job` is decoding; a picture of another size,
+    /// or none, leaves it empty, and says so in the log.
+    static Ptr<Texture2D> createPending(int width, int height, std::shared_ptr<ImageDecoder::Job> job,
+                                        Source source);
     /// A texture with no pixels (what a missing image gives).
     static Ptr<Texture2D> createNull();
     ~Texture2D() override;
 
-    GLuint name() const { return name_; }
+    GLuint name() const {
+        settle();
+        return name_;
+    }
     /// In pixels (= points: the engine has no content scale).
     Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }
-    bool isEmpty() const { return name_ == 0; }
+    bool isEmpty() const { return name() == 0; }
     /// True when every pixel is fully opaque.
-    bool isOpaque() const { return opaque_; }
+    bool isOpaque() const {
+        settle();
+        return facts_.opaque;
+    }
     /// The smallest box, in pixels with rows from the top, outside which every pixel is fully
     /// transparent (the whole texture for render targets, whose pixels change; empty for a
     /// picture with nothing visible). Found once, when the pixels are uploaded.
-    Rect visibleBox() const { return visibleBox_; }
+    Rect visibleBox() const {
+        settle();
+        return facts_.visibleBox;
+    }
+    /// Still waiting for its pixels.
+    bool isPending() const { return pending_ != nullptr; }
+    /// Uploads the pixels of pending textures whose decoding has finished, until about `budgetBytes`
+    /// have gone up; true when none is left pending.
+    static bool settleDecoded(std::size_t budgetBytes);
 
     /// The asset file the texture was loaded from, or empty.
     const std::string& fileName() const { return fileName_; }
@@ -54,13 +78,21 @@ public:
 
 private:
     Texture2D() = default;
-    void upload(const Image* image, int width, int height);
+    void upload(const Image* image, const PixelFacts& facts, int width, int height) const;
+    /// Takes a pending decode's pixels (waiting for them if need be) and uploads them.
+    void settle() const {
+        if (pending_) {
+            settlePending();
+        }
+    }
+    void settlePending() const;
 
-    GLuint name_ = 0;
+    // Filled in when a pending texture settles, which may be on a const path (a first draw).
+    mutable GLuint name_ = 0;
+    mutable PixelFacts facts_;
+    mutable std::shared_ptr<ImageDecoder::Job> pending_;
     int width_ = 0;
     int height_ = 0;
-    bool opaque_ = false;
-    Rect visibleBox_;
     std::string fileName_;
     Source source_;
 };

@@ -8,21 +8,30 @@
 namespace eng {
 namespace {
 
+// The bytes of an asset file; logs when there is none.
+std::optional<std::string> readAsset(const std::string& file, bool quiet) {
+    FileUtils& files = FileUtils::instance();
+    std::optional<std::string> bytes = files.readFile(files.fullPathForFilename(file));
+    if (!bytes && !quiet) {
+        logError("image \"%s\": no such file in the assets folder", file.c_str());
+    }
+    return bytes;
+}
+
+void logUnreadable(const std::string& file, const std::string& error) {
+    logError("image \"%s\": not a readable PNG (%s)", file.c_str(), error.c_str());
+}
+
 // Reads and decodes an asset image; logs why when it cannot.
 std::optional<Image> loadAssetImage(const std::string& file, bool quiet) {
-    FileUtils& files = FileUtils::instance();
-    const std::filesystem::path path = files.fullPathForFilename(file);
-    const std::optional<std::string> bytes = files.readFile(path);
+    const std::optional<std::string> bytes = readAsset(file, quiet);
     if (!bytes) {
-        if (!quiet) {
-            logError("image \"%s\": no such file in the assets folder", file.c_str());
-        }
         return std::nullopt;
     }
     std::string error;
     std::optional<Image> image = decodePng(*bytes, &error);
     if (!image && !quiet) {
-        logError("image \"%s\": not a readable PNG (%s)", file.c_str(), error.c_str());
+        logUnreadable(file, error);
     }
     return image;
 }
@@ -45,9 +54,24 @@ Ptr<Texture2D> TextureCache::addImage(std::string_view file) {
         return it->second;
     }
     const std::string name(file);
-    std::optional<Image> image = loadAssetImage(name, false);
-    Ptr<Texture2D> texture = image ? Texture2D::create(*image, [name] { return loadAssetImage(name, true); })
-                                   : Texture2D::createNull();
+    const auto reload = [name] { return loadAssetImage(name, true); };
+    Ptr<Texture2D> texture;
+    ImageDecoder& decoder = ImageDecoder::instance();
+    if (decoder.workers() > 0) {
+        // Only the header is read here; a worker decodes the pixels, which the first draw takes.
+        std::optional<std::string> bytes = readAsset(name, false);
+        std::string error;
+        const std::optional<ImageSize> size = bytes ? pngSize(*bytes, &error) : std::nullopt;
+        if (bytes && !size) {
+            logUnreadable(name, error);
+        }
+        texture = size ? Texture2D::createPending(size->width, size->height,
+                                                  decoder.decode(std::move(*bytes)), reload)
+                       : Texture2D::createNull();
+    } else {
+        std::optional<Image> image = loadAssetImage(name, false);
+        texture = image ? Texture2D::create(*image, reload) : Texture2D::createNull();
+    }
     texture->setFileName(name);
     textures_.emplace(name, texture);
     return texture;

@@ -75,13 +75,15 @@ void Director::mainLoop(double dt) {
 }
 
 void Director::applySceneChange() {
+    // The first scene is not held: there is nothing to show meanwhile.
+    changeHeld_ = next_ && running_ && renderer_ && !renderer_->readyForNewScene();
     if (auto* transition = dynamic_cast<TransitionScene*>(running_.get())) {
         // A new scene asked for mid-transition cuts the transition short.
-        if (transition->isFinished() || next_) {
+        if (transition->isFinished() || (next_ && !changeHeld_)) {
             finishTransition();
         }
     }
-    if (!next_) {
+    if (!next_ || changeHeld_) {
         return;
     }
     Ptr<Scene> next = std::move(next_);
@@ -141,6 +143,7 @@ void Director::reset() {
     listener_ = nullptr;
     renderer_ = nullptr;
     next_.reset();
+    changeHeld_ = false;
     if (isInTransition()) {
         finishTransition();
     }

@@ -39,6 +39,9 @@ class FrameRenderer {
 public:
     virtual ~FrameRenderer() = default;
     virtual void drawFrame(Scene* running) = 0;
+    /// Whether a new scene can be drawn now without waiting (for pictures still being decoded,
+    /// say); asked once a frame while a scene change waits. It may use the call to get ready.
+    virtual bool readyForNewScene() { return true; }
 };
 
 /// Runs the game: the running scene, the frame loop, the scheduler and the actions.
@@ -46,7 +49,9 @@ public:
 /// One frame (mainLoop): frame hooks run (services deliver what arrived), actions advance, then timers fire,
 /// then a pending scene change happens (the old scene exits and is cleaned up, the new one enters), then the
 /// frame is drawn. A scene asked for during a frame therefore takes over at the end of that frame and its own
-/// actions and timers start on the next.
+/// actions and timers start on the next, unless the renderer is not ready for it yet: then the old scene
+/// goes on (without touches) and the change happens at the end of the first frame the renderer is (the
+/// first scene does not wait: nothing would be on the screen meanwhile).
 class Director {
 public:
     static Director& instance();
@@ -79,6 +84,9 @@ public:
     Scene* runningScene() const { return running_.get(); }
     /// True while a transition runs; touches are off then.
     bool isInTransition() const;
+    /// True while a scene change asked for in an earlier frame waits for the renderer; touches
+    /// are off then too.
+    bool isWaitingForScene() const { return changeHeld_; }
 
     /// Runs one frame of dt seconds.
     void mainLoop(double dt);
@@ -129,6 +137,7 @@ private:
     ActionManager actionManager_;
     Ptr<Scene> running_;
     Ptr<Scene> next_;
+    bool changeHeld_ = false;
     DirectorListener* listener_ = nullptr;
     FrameRenderer* renderer_ = nullptr;
     Projection projection_ = Projection::TwoD;

@@ -21,6 +21,7 @@
 #include "engine/context/EngineContext.hpp"
 #include "engine/net/HttpClient.hpp"
 #include "engine/platform/EventRecorder.hpp"
+#include "engine/render/ImageDecoder.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/storage/SettingsStore.hpp"
@@ -122,6 +123,7 @@ int runDesktop(const DesktopOptions& o) {
     SDL_GL_SetSwapInterval(1);
 
     GameModule module;
+    eng::ImageDecoder::instance().setWorkers(2);  // scene builds leave their pictures' pixels to these
     const std::filesystem::path dataDir = o.dataDir.empty() ? userDataFolder() : o.dataDir;
     module.setPaths(o.assetsDir, dataDir);
     eng::setRandomSource(std::make_unique<eng::SeededRandom>(

@@ -1,0 +1,203 @@
+#include "engine/render/ImageDecoder.hpp"
+
+#include <algorithm>
+
+#include "engine/base/Current.hpp"
+
+namespace eng {
+
+PixelFacts pixelFactsOf(const Image& image) {
+    PixelFacts facts;
+    if (image.empty()) {
+        return facts;
+    }
+    const std::vector<std::uint8_t>& rgba = image.rgba;
+    const int width = image.width, height = image.height;
+    facts.opaque = true;
+    for (std::size_t i = 3; i < rgba.size() && facts.opaque; i += 4) {
+        facts.opaque = rgba[i] == 255;
+    }
+    if (facts.opaque) {
+        facts.visibleBox = Rect{0, 0, static_cast<float>(width), static_cast<float>(height)};
+        return facts;
+    }
+    // The visible box: each row is read from both ends only as far as its first visible pixel.
+    const auto alphaAt = [&](int x, int y) {
+        return rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                     static_cast<std::size_t>(x)) *
+                        4 +
+                    3];
+    };
+    int minX = width, minY = height, maxX = -1, maxY = -1;
+    for (int y = 0; y < height; ++y) {
+        int first = 0;
+        while (first < width && alphaAt(first, y) == 0) {
+            ++first;
+        }
+        if (first == width) {
+            continue;
+        }
+        int last = width - 1;
+        while (alphaAt(last, y) == 0) {
+            --last;
+        }
+        minX = std::min(minX, first);
+        maxX = std::max(maxX, last);
+        minY = std::min(minY, y);
+        maxY = y;
+    }
+    if (maxX >= 0) {
+        facts.visibleBox = Rect{static_cast<float>(minX), static_cast<float>(minY),
+                                static_cast<float>(maxX - minX + 1), static_cast<float>(maxY - minY + 1)};
+    }
+    return facts;
+}
+
+DecodedPicture decodePicture(std::string_view bytes) {
+    DecodedPicture picture;
+    picture.image = decodePng(bytes, &picture.error);
+    if (picture.image) {
+        picture.facts = pixelFactsOf(*picture.image);
+    }
+    return picture;
+}
+
+// Queued → Decoding (by a worker or the caller of finish) → Done → Taken (the texture has it).
+class ImageDecoder::Job {
+public:
+    enum class State { Queued, Decoding, Done, Taken };
+
+    explicit Job(std::string bytes) : bytes_(std::move(bytes)) {}
+
+    // Decodes the picture here unless someone has begun it.
+    void run() {
+        if (std::optional<std::string> bytes = claim()) {
+            complete(decodePicture(*bytes));
+        }
+    }
+    bool isDone() const {
+        std::lock_guard lock(mutex_);
+        return state_ == State::Done || state_ == State::Taken;
+    }
+    DecodedPicture take() {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return state_ == State::Done || state_ == State::Taken; });
+        if (state_ == State::Taken) {
+            return {};
+        }
+        state_ = State::Taken;
+        return std::move(result_);
+    }
+
+private:
+    // Takes the bytes to decode, when no one has yet.
+    std::optional<std::string> claim() {
+        std::lock_guard lock(mutex_);
+        if (state_ != State::Queued) {
+            return std::nullopt;
+        }
+        state_ = State::Decoding;
+        return std::move(bytes_);
+    }
+    void complete(DecodedPicture picture) {
+        {
+            std::lock_guard lock(mutex_);
+            result_ = std::move(picture);
+            state_ = State::Done;
+        }
+        done_.notify_all();
+    }
+
+    mutable std::mutex mutex_;
+    std::condition_variable done_;
+    State state_ = State::Queued;
+    std::string bytes_;
+    DecodedPicture result_;
+};
+
+ImageDecoder& ImageDecoder::instance() {
+    return Current<ImageDecoder>::get();
+}
+
+ImageDecoder::~ImageDecoder() {
+    stopWorkers();
+}
+
+void ImageDecoder::setWorkers(int count) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    count = 0;  // no threads in this build
+#endif
+    stopWorkers();
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
+    for (int i = 0; i < std::clamp(count, 0, 8); ++i) {
+        threads_.emplace_back([this] { workerLoop(); });
+    }
+}
+
+void ImageDecoder::stopWorkers() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) {
+        t.join();
+    }
+    threads_.clear();
+    // What is still queued is decoded by whoever finishes it.
+    std::lock_guard lock(mutex_);
+    queue_.clear();
+}
+
+void ImageDecoder::pause(bool paused) {
+    {
+        std::lock_guard lock(mutex_);
+        paused_ = paused;
+    }
+    wake_.notify_all();
+}
+
+std::shared_ptr<ImageDecoder::Job> ImageDecoder::decode(std::string bytes) {
+    auto job = std::make_shared<Job>(std::move(bytes));
+    {
+        std::lock_guard lock(mutex_);
+        if (!threads_.empty()) {
+            queue_.push_back(job);
+            wake_.notify_one();
+            return job;
+        }
+    }
+    job->run();  // decoded now; the picture waits in the job to be taken
+    return job;
+}
+
+bool ImageDecoder::isDone(const Job& job) {
+    return job.isDone();
+}
+
+DecodedPicture ImageDecoder::finish(Job& job) {
+    job.run();
+    return job.take();
+}
+
+void ImageDecoder::workerLoop() {
+    for (;;) {
+        std::shared_ptr<Job> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || (!paused_ && !queue_.empty()); });
+            if (stopping_) {
+                return;
+            }
+            job = queue_.front().lock();  // null when the texture that wanted it has gone
+            queue_.pop_front();
+        }
+        if (!job) {
+            continue;
+        }
+        job->run();
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/Math.hpp"
+#include "engine/render/Image.hpp"
+
+namespace eng {
+
+/// What a texture needs to know of its pixels besides the pixels: found once, where the picture
+/// is decoded, so the game thread only uploads.
+struct PixelFacts {
+    /// Every pixel fully opaque.
+    bool opaque = false;
+    /// The smallest box (pixels, rows from the top) outside which every pixel is fully transparent;
+    /// empty when nothing is visible.
+    Rect visibleBox;
+};
+
+/// The facts of premultiplied pixels (an empty image: not opaque, nothing visible).
+PixelFacts pixelFactsOf(const Image& image);
+
+/// A PNG decoded to premultiplied pixels with their facts, or why it could not be.
+struct DecodedPicture {
+    std::optional<Image> image;
+    PixelFacts facts;
+    std::string error;
+};
+
+/// Decodes PNG bytes and finds the picture's facts.
+DecodedPicture decodePicture(std::string_view bytes);
+
+/// Decodes PNG pictures on worker threads, so that building a scene does not wait for its
+/// pictures' pixels (zlib and the premultiply are most of a scene's build).
+///
+/// A job is self-contained: it keeps its bytes until it is decoded, by whoever comes first. A
+/// worker takes queued jobs in order; `finish` on the game thread decodes a job no worker has
+/// begun there and then, and waits for one a worker is decoding. So a picture that is needed at
+/// once costs no more than decoding it directly, and the rest of the queue goes on in parallel.
+///
+/// With no workers (the default) `decode` decodes before it returns: every run is the same frame
+/// by frame (the headless host, tests, a build without threads).
+class ImageDecoder {
+public:
+    class Job;
+
+    static ImageDecoder& instance();
+    ImageDecoder() = default;
+    /// Stops the workers; jobs still queued stay decodable by `finish`.
+    ~ImageDecoder();
+    ImageDecoder(const ImageDecoder&) = delete;
+    ImageDecoder& operator=(const ImageDecoder&) = delete;
+
+    /// The number of worker threads (0 decodes at once on the caller's thread). Platforms
+    /// without threads keep 0.
+    void setWorkers(int count);
+    int workers() const { return static_cast<int>(threads_.size()); }
+
+    /// A job decoding `bytes`: queued for the workers, or already done without them.
+    std::shared_ptr<Job> decode(std::string bytes);
+    /// True once the job's picture is ready (never blocks).
+    static bool isDone(const Job& job);
+    /// The job's picture, decoding it on this thread if no worker has begun it, else waiting.
+    /// Taken once: a second call gives an empty picture.
+    static DecodedPicture finish(Job& job);
+
+    /// While paused the workers begin no job (a test holds decoding back with it; `finish`
+    /// still decodes on the caller's thread).
+    void pause(bool paused);
+
+private:
+    void stopWorkers();
+    void workerLoop();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::weak_ptr<Job>> queue_;
+    std::vector<std::thread> threads_;
+    bool stopping_ = false;
+    bool paused_ = false;
+};
+
+}  // namespace eng
