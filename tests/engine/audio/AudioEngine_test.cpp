@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include "engine/audio/AudioDecoder.hpp"
@@ -82,6 +83,25 @@ protected:
     static test::TempDir* assets_;
 };
 test::TempDir* RealAudioTest::assets_ = nullptr;
+
+// Whether a library whose file name has `name` in it is mapped into this process.
+bool mapped(const std::string& name) {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find(name) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// First of the decoding tests: in a process of its own (as ctest runs each), or after tests that
+// decode nothing.
+TEST_F(RealAudioTest, FfmpegIsLoadedByTheFirstDecodeNotWhenTheProgramStarts) {
+    EXPECT_FALSE(mapped("libavcodec.so")) << "loading FFmpeg costs more than the rest of the start-up";
+    ASSERT_TRUE(decodeAudioFile(asset("tone.wav"), nullptr).has_value());
+    EXPECT_TRUE(mapped("libavcodec.so"));
+}
 
 TEST_F(RealAudioTest, AacMp3AndWavDecodeToStereoAtTheMixRate) {
     for (const char* name : {"tone.m4a", "tone.mp3", "tone.wav"}) {
