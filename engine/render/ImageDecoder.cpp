@@ -6,6 +6,71 @@
 
 namespace eng {
 
+namespace {
+
+// Opaque interiors are looked for in blocks of 4 × 4 pixels (16 times less work; the box loses
+// at most 3 pixels a side) and only in pictures at least this many blocks wide and high.
+constexpr int kBlock = 4;
+constexpr int kMinBlocks = 16;
+
+// The largest rectangle of fully opaque 4 × 4 blocks (the classic largest rectangle under a
+// histogram, row by row: O(blocks)), in pixels, one pixel in from each side so that filtering
+// at its edge reads opaque pixels only.
+Rect largestOpaqueBox(const Image& image) {
+    const int columns = image.width / kBlock, rows = image.height / kBlock;
+    if (columns < kMinBlocks || rows < kMinBlocks) {
+        return {};
+    }
+    const auto opaqueBlock = [&](int bx, int by) {
+        for (int y = by * kBlock; y < (by + 1) * kBlock; ++y) {
+            const std::uint8_t* row =
+                image.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                                     static_cast<std::size_t>(bx * kBlock)) *
+                                        4;
+            for (int x = 0; x < kBlock; ++x) {
+                if (row[x * 4 + 3] != 255) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    std::vector<int> heights(static_cast<std::size_t>(columns) + 1, 0);  // opaque blocks up to this row
+    std::vector<std::pair<int, int>> stack;                              // (first column, height)
+    int bestArea = 0, bestX = 0, bestY = 0, bestW = 0, bestH = 0;
+    for (int by = 0; by < rows; ++by) {
+        for (int bx = 0; bx < columns; ++bx) {
+            int& h = heights[static_cast<std::size_t>(bx)];
+            h = opaqueBlock(bx, by) ? h + 1 : 0;
+        }
+        stack.clear();
+        for (int bx = 0; bx <= columns; ++bx) {
+            const int h = heights[static_cast<std::size_t>(bx)];  // the extra column is 0: empties the stack
+            int start = bx;
+            while (!stack.empty() && stack.back().second >= h) {
+                const auto [first, height] = stack.back();
+                stack.pop_back();
+                if (height * (bx - first) > bestArea) {
+                    bestArea = height * (bx - first);
+                    bestX = first;
+                    bestY = by - height + 1;
+                    bestW = bx - first;
+                    bestH = height;
+                }
+                start = first;
+            }
+            stack.emplace_back(start, h);
+        }
+    }
+    if (bestW * kBlock < 3 || bestH * kBlock < 3) {
+        return {};
+    }
+    return Rect{static_cast<float>(bestX * kBlock + 1), static_cast<float>(bestY * kBlock + 1),
+                static_cast<float>(bestW * kBlock - 2), static_cast<float>(bestH * kBlock - 2)};
+}
+
+}  // namespace
+
 PixelFacts pixelFactsOf(const Image& image) {
     PixelFacts facts;
     if (image.empty()) {
@@ -19,8 +84,10 @@ PixelFacts pixelFactsOf(const Image& image) {
     }
     if (facts.opaque) {
         facts.visibleBox = Rect{0, 0, static_cast<float>(width), static_cast<float>(height)};
+        facts.opaqueBox = facts.visibleBox;
         return facts;
     }
+    facts.opaqueBox = largestOpaqueBox(image);
     // The visible box: each row is read from both ends only as far as its first visible pixel.
     const auto alphaAt = [&](int x, int y) {
         return rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +

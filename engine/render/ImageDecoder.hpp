@@ -22,6 +22,10 @@ struct PixelFacts {
     /// The smallest box (pixels, rows from the top) outside which every pixel is fully transparent;
     /// empty when nothing is visible.
     Rect visibleBox;
+    /// A large box (pixels, rows from the top) inside which every pixel is fully opaque, and so
+    /// is every pixel linear filtering reaches from it; empty when the picture has none worth
+    /// drawing apart (the whole picture when every pixel is opaque).
+    Rect opaqueBox;
 };
 
 /// The facts of premultiplied pixels (an empty image: not opaque, nothing visible).

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/platform/Log.hpp"
 #include "engine/render/RenderTexture.hpp"
@@ -355,6 +356,27 @@ void Renderer::drawQuad(GLuint texture, BlendFunc blend, const Quad& quad, bool 
     batchTexture_ = texture;
     batchBlend_ = blend;
     vertices_.insert(vertices_.end(), quad.corners, quad.corners + 4);
+}
+
+void Renderer::drawQuad(GLuint texture, BlendFunc blend, const Quad& quad, const Quad& interior) {
+    drawQuad(texture, blend, quad, false);
+    if (recording_ && worthAnOpaqueDraw(interior)) {
+        drawQuad(texture, blend, interior, true);  // the next quad: nearer, so the quad's pixels there fail
+    }
+}
+
+// An interior costs a draw call of its own in the opaque pass; it pays that back when it covers
+// an eighth of the target or more.
+bool Renderer::worthAnOpaqueDraw(const Quad& quad) const {
+    if (targets_.empty()) {
+        return false;
+    }
+    const Vertex* c = quad.corners;
+    // Corners 0, 1 and 2 span the parallelogram: its area is the cross product of two edges.
+    const float area =
+        std::abs((c[1].x - c[0].x) * (c[2].y - c[0].y) - (c[1].y - c[0].y) * (c[2].x - c[0].x));
+    const Size design = targets_.back().design;
+    return area * 8 >= design.width * design.height;
 }
 
 void Renderer::drawColorRect(const AffineTransform& toWorld, Rect rect, Color4B color, BlendFunc blend) {

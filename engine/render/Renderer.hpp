@@ -75,6 +75,12 @@ public:
     /// `opaque`: the quad covers what is under it completely (no pixel of it lets anything through).
     /// A quad wholly outside the current target's design space is dropped, and breaks no batch.
     void drawQuad(GLuint texture, BlendFunc blend, const Quad& quad, bool opaque = false);
+    /// A translucent quad with an opaque part inside it (`interior`, of the same texture and
+    /// mapping): on a frame with the opaque pass a large interior (an eighth of the target or
+    /// more) is drawn there, just in front of the quad, so neither the quad's own pixels there nor
+    /// anything behind them are shaded; the rest of the quad blends as usual. Otherwise (render
+    /// textures, small interiors) only the quad is drawn.
+    void drawQuad(GLuint texture, BlendFunc blend, const Quad& quad, const Quad& interior);
     /// A quad of one colour (premultiplied in the vertices), through the white texture.
     void drawColorRect(const AffineTransform& toWorld, Rect rect, Color4B color, BlendFunc blend = {});
     void flush();
@@ -116,6 +122,7 @@ private:
     void drawRange(GLuint texture, BlendFunc blend, const Vertex* vertices, std::size_t quads);
     void replayFrame();
     void extendIntoBands();
+    bool worthAnOpaqueDraw(const Quad& quad) const;
     /// The quad lands wholly off the current target's design space.
     bool outsideTarget(const Quad& quad) const;
     void bindTexture(GLuint texture);

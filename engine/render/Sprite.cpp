@@ -1,5 +1,6 @@
 #include "engine/render/Sprite.hpp"
 
+#include <algorithm>
 #include <tuple>
 #include <utility>
 
@@ -108,7 +109,6 @@ void Sprite::cornersOf(Rect part, const AffineTransform& toWorld, Quad* out) con
 }
 
 bool Sprite::visibleQuad(const AffineTransform& toWorld, Quad* out) const {
-    const Size size = contentSize();
     const bool leavesClearPixels = blend_.dst == GL_ONE_MINUS_SRC_ALPHA || blend_.dst == GL_ONE;
     if (!g_tightQuads || !leavesClearPixels || !texture_ || rect_.isEmpty()) {
         *out = quad(toWorld);
@@ -119,8 +119,14 @@ bool Sprite::visibleQuad(const AffineTransform& toWorld, Quad* out) const {
     if (box.isEmpty()) {
         return false;
     }
-    const float x0 = std::max(rect_.minX(), box.minX() - 1), x1 = std::min(rect_.maxX(), box.maxX() + 1);
-    const float y0 = std::max(rect_.minY(), box.minY() - 1), y1 = std::min(rect_.maxY(), box.maxY() + 1);
+    return quadOfTexels({box.minX() - 1, box.minY() - 1, box.size.width + 2, box.size.height + 2}, toWorld,
+                        out);
+}
+
+bool Sprite::quadOfTexels(Rect texels, const AffineTransform& toWorld, Quad* out) const {
+    const Size size = contentSize();
+    const float x0 = std::max(rect_.minX(), texels.minX()), x1 = std::min(rect_.maxX(), texels.maxX());
+    const float y0 = std::max(rect_.minY(), texels.minY()), y1 = std::min(rect_.maxY(), texels.maxY());
     if (x1 <= x0 || y1 <= y0) {
         return false;
     }
@@ -141,13 +147,25 @@ bool Sprite::visibleQuad(const AffineTransform& toWorld, Quad* out) const {
     return true;
 }
 
+bool Sprite::opaqueInterior(const AffineTransform& toWorld, Quad* out) const {
+    const Rect box = texture_->opaqueBox();
+    return g_tightQuads && !box.isEmpty() && quadOfTexels(box, toWorld, out);
+}
+
 void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld) {
     if (!texture_ || texture_->isEmpty() || rect_.isEmpty()) {
         return;
     }
-    const bool opaque = texture_->isOpaque() && opacity() == 255 && blend_ == BlendFunc{};
+    const bool plain = opacity() == 255 && blend_ == BlendFunc{};
+    const bool opaque = plain && texture_->isOpaque();
     Quad visible;
-    if (visibleQuad(toWorld, &visible)) {
+    if (!visibleQuad(toWorld, &visible)) {
+        return;
+    }
+    Quad interior;
+    if (plain && !opaque && renderer.usesDepthPass() && opaqueInterior(toWorld, &interior)) {
+        renderer.drawQuad(texture_->name(), blend_, visible, interior);
+    } else {
         renderer.drawQuad(texture_->name(), blend_, visible, opaque);
     }
 }

@@ -50,11 +50,17 @@ public:
     /// mapping of texels to pixels, so the screen gets the same pixels for less fill. False when
     /// nothing of the sprite can show.
     bool visibleQuad(const AffineTransform& nodeToWorld, Quad* out) const;
-    /// Whether draw() shrinks quads (on by default; off compares with plain drawing).
+    /// Whether draw() shrinks quads and draws large opaque interiors of translucent pictures in
+    /// the renderer's opaque pass (on by default; off compares with plain drawing).
     static void setTightQuads(bool tight);
 
 private:
     void cornersOf(Rect part, const AffineTransform& toWorld, Quad* out) const;
+    /// The quad of `texels` (pixels of the texture, rows from the top) within the texture
+    /// rectangle; false when they do not meet.
+    bool quadOfTexels(Rect texels, const AffineTransform& toWorld, Quad* out) const;
+    /// The quad of the texture's opaque box, when drawing it apart is worth it.
+    bool opaqueInterior(const AffineTransform& toWorld, Quad* out) const;
 
     Ptr<Texture2D> texture_;
     Rect rect_;

@@ -82,7 +82,7 @@ void Texture2D::upload(const Image* image, const PixelFacts& facts, int width, i
         facts_ = facts;
     } else {
         // Cleared to transparent, and its pixels may change (render targets): all of it counts.
-        facts_ = PixelFacts{false, Rect{0, 0, static_cast<float>(width), static_cast<float>(height)}};
+        facts_ = PixelFacts{false, Rect{0, 0, static_cast<float>(width), static_cast<float>(height)}, Rect{}};
         clear.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
         pixels = clear.data();
     }

@@ -60,6 +60,12 @@ public:
         settle();
         return facts_.visibleBox;
     }
+    /// A large box (pixels, rows from the top) of fully opaque pixels, one pixel in from its
+    /// edges (see PixelFacts); empty when there is none worth drawing apart, and for render targets.
+    Rect opaqueBox() const {
+        settle();
+        return facts_.opaqueBox;
+    }
     /// Still waiting for its pixels.
     bool isPending() const { return pending_ != nullptr; }
     /// Uploads the pixels of pending textures whose decoding has finished, until about `budgetBytes`

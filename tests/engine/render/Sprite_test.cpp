@@ -270,6 +270,80 @@ TEST_F(SpriteTest, QuadsShrunkToTheVisibleBoxDrawTheSamePixelsAsWholeOnes) {
     EXPECT_EQ(renderer().drawCallsLastFrame(), wholeCalls - 1) << "all but the invisible picture's quad";
 }
 
+// A picture like a backdrop drawn over others: a translucent rim `rim` pixels wide (alpha rising
+// inwards) round an opaque core with a pattern, so a wrong mapping of the core shows.
+Image framedPicture(int width, int height, int rim) {
+    Image image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height) * 4)};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int edge = std::min({x, y, width - 1 - x, height - 1 - y});
+            const auto a = static_cast<std::uint8_t>(edge >= rim ? 255 : 20 * edge);
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                   static_cast<std::size_t>(x)) *
+                                  4;
+            image.rgba[i] = static_cast<std::uint8_t>((x * 5 % 256) * a / 255);
+            image.rgba[i + 1] = static_cast<std::uint8_t>((y * 3 % 256) * a / 255);
+            image.rgba[i + 2] = static_cast<std::uint8_t>(((x + y) % 2 ? 200 : 40) * a / 255);
+            image.rgba[i + 3] = a;
+        }
+    }
+    return image;
+}
+
+TEST_F(SpriteTest, OpaqueInteriorsOfTranslucentPicturesDrawTheSamePixelsAsPlainDrawing) {
+    writeAsset("framed.png", *encodePng(framedPicture(160, 120, 12), nullptr));
+    writeAsset("blob.png", *encodePng(framedPicture(40, 40, 20), nullptr));  // no opaque pixel
+    writeImage("floor.png", 8, 8, {30, 140, 60, 255});
+    const Rect core = TextureCache::instance().addImage("framed.png")->opaqueBox();
+    EXPECT_TRUE(core.minX() >= 13 && core.minY() >= 13 && core.maxX() <= 147 && core.maxY() <= 107)
+        << "inside the core, a pixel in from its edge";
+    EXPECT_GE(core.size.width * core.size.height, 126 * 86) << "and nearly all of it";
+    EXPECT_TRUE(TextureCache::instance().addImage("blob.png")->opaqueBox().isEmpty());
+    EXPECT_EQ(TextureCache::instance().addImage("floor.png")->opaqueBox(), Rect(0, 0, 8, 8));
+
+    Ptr<Sprite> floor = Sprite::create("floor.png");
+    floor->setScale(60);
+    floor->setPosition(160, 240);
+    scene->addChild(floor);
+    const auto add = [&](const char* file, float x, float y, float scale, float rotation) {
+        Ptr<Sprite> s = Sprite::create(file);
+        s->setPosition(x, y);
+        s->setScale(scale);
+        s->setRotation(rotation);
+        scene->addChild(s);
+        return s;
+    };
+    add("blob.png", 150, 250, 3, 0);                         // behind the first backdrop: hidden by its core
+    add("framed.png", 160, 240, 1.6f, 0);                    // an interior
+    add("framed.png", 120, 380, 1.2f, 21)->setFlipX(true);   // an interior, turned and flipped
+    add("framed.png", 230, 110, 1.3f, -8)->setOpacity(200);  // translucent as a whole: none
+    add("framed.png", 60, 120, 0.5f, 0);                     // too small to be worth a draw call: none
+    Ptr<Sprite> part = add("framed.png", 200, 300, 2, 0);
+    part->setTextureRect({40, 20, 120, 70});  // part of the picture: the part of the core in it
+    part->setFlipY(true);
+    add("blob.png", 170, 230, 2.5f, 10);  // in front of it all
+
+    const auto screen = [this](bool tight) {
+        Sprite::setTightQuads(tight);
+        frames(1);
+        Sprite::setTightQuads(true);
+        return renderer().readPixels(0, 0, 640, 960);
+    };
+    const Image plain = screen(false);
+    const int plainCalls = renderer().drawCallsLastFrame();
+    const Image interiors = screen(true);
+    std::size_t differing = 0;
+    int worst = 0;
+    for (std::size_t i = 0; i < plain.rgba.size(); ++i) {
+        const int d = std::abs(int{plain.rgba[i]} - int{interiors.rgba[i]});
+        differing += d != 0;
+        worst = std::max(worst, d);
+    }
+    EXPECT_LE(worst, 2) << differing << " channels differ";
+    EXPECT_LE(differing, plain.rgba.size() / 2500) << "more than 0.04 % of the channels differ";
+    EXPECT_EQ(renderer().drawCallsLastFrame(), plainCalls + 3) << "one opaque draw for each interior";
+}
+
 TEST_F(SpriteTest, SpritesOffTheWindowCostNoDrawCallAndBreakNoBatch) {
     writeImage("fruit.png", 8, 8, {200, 40, 40, 255});
     writeImage("log.png", 8, 8, {120, 80, 40, 255});
