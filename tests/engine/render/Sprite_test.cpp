@@ -25,6 +25,30 @@ protected:
         RenderTest::SetUp();
         scene = &startScene();
     }
+    /// The screen after a frame drawn with tight quads and opaque interiors, or plainly.
+    Image screenDrawn(bool tight) {
+        Sprite::setTightQuads(tight);
+        frames(1);
+        Sprite::setTightQuads(true);
+        return renderer().readPixels(0, 0, 640, 960);
+    }
+    /// Whether two screens are the same but for rounding: texture coordinates interpolated over
+    /// other triangles may round a sample the other way (llvmpipe: a few dozen of the 2.4 million
+    /// channels, by 1 or 2 levels).
+    static ::testing::AssertionResult sameButForRounding(const Image& a, const Image& b) {
+        std::size_t differing = 0;
+        int worst = 0;
+        for (std::size_t i = 0; i < a.rgba.size(); ++i) {
+            const int d = std::abs(int{a.rgba[i]} - int{b.rgba[i]});
+            differing += d != 0;
+            worst = std::max(worst, d);
+        }
+        if (worst > 2 || differing > a.rgba.size() / 2500) {
+            return ::testing::AssertionFailure()
+                   << differing << " channels differ, by up to " << worst << " (at most 0.04 % may, by 2)";
+        }
+        return ::testing::AssertionSuccess();
+    }
     Scene* scene = nullptr;
 };
 
@@ -246,27 +270,9 @@ TEST_F(SpriteTest, QuadsShrunkToTheVisibleBoxDrawTheSamePixelsAsWholeOnes) {
     nothing->setScale(5);
     scene->addChild(nothing);
 
-    // The screen drawn with quads shrunk to the pictures' visible boxes, or not.
-    const auto screen = [this](bool tightQuads) {
-        Sprite::setTightQuads(tightQuads);
-        frames(1);
-        Sprite::setTightQuads(true);
-        return renderer().readPixels(0, 0, 640, 960);
-    };
-    const Image whole = screen(false);
+    const Image whole = screenDrawn(false);
     const int wholeCalls = renderer().drawCallsLastFrame();
-    const Image tight = screen(true);
-    std::size_t differing = 0;
-    int worst = 0;
-    for (std::size_t i = 0; i < whole.rgba.size(); ++i) {
-        const int d = std::abs(int{whole.rgba[i]} - int{tight.rgba[i]});
-        differing += d != 0;
-        worst = std::max(worst, d);
-    }
-    // Texture coordinates interpolated over other triangles may round a sample the other way
-    // (llvmpipe: 40 of the 2.4 million channels, by 1 or 2 levels).
-    EXPECT_LE(worst, 2) << differing << " channels differ";
-    EXPECT_LE(differing, whole.rgba.size() / 2500) << "more than 0.04 % of the channels differ";
+    EXPECT_TRUE(sameButForRounding(whole, screenDrawn(true)));
     EXPECT_EQ(renderer().drawCallsLastFrame(), wholeCalls - 1) << "all but the invisible picture's quad";
 }
 
@@ -323,24 +329,9 @@ TEST_F(SpriteTest, OpaqueInteriorsOfTranslucentPicturesDrawTheSamePixelsAsPlainD
     part->setFlipY(true);
     add("blob.png", 170, 230, 2.5f, 10);  // in front of it all
 
-    const auto screen = [this](bool tight) {
-        Sprite::setTightQuads(tight);
-        frames(1);
-        Sprite::setTightQuads(true);
-        return renderer().readPixels(0, 0, 640, 960);
-    };
-    const Image plain = screen(false);
+    const Image plain = screenDrawn(false);
     const int plainCalls = renderer().drawCallsLastFrame();
-    const Image interiors = screen(true);
-    std::size_t differing = 0;
-    int worst = 0;
-    for (std::size_t i = 0; i < plain.rgba.size(); ++i) {
-        const int d = std::abs(int{plain.rgba[i]} - int{interiors.rgba[i]});
-        differing += d != 0;
-        worst = std::max(worst, d);
-    }
-    EXPECT_LE(worst, 2) << differing << " channels differ";
-    EXPECT_LE(differing, plain.rgba.size() / 2500) << "more than 0.04 % of the channels differ";
+    EXPECT_TRUE(sameButForRounding(plain, screenDrawn(true)));
     EXPECT_EQ(renderer().drawCallsLastFrame(), plainCalls + 3) << "one opaque draw for each interior";
 }
 
