@@ -3,7 +3,9 @@
 //     median frame time and draw calls, beside the same scene drawn by SDL2's own 2D renderer
 //     (SDL_Renderer on its GLES2 backend, batching on), and the ratio of sprites per 16.7 ms frame;
 //     once with an opaque checker and once with translucent art as the game's is (a soft round
-//     picture in transparent corners, a third of it empty).
+//     picture in transparent corners, a third of it empty); and the game's own pictures as the
+//     menu layers them: its sky (opaque), its garden (translucent, a quarter of it opaque) and N
+//     fruits and bombs of six pictures at the game's scale, moving and turning.
 //  2. Draw calls for 50 sprites over 5 textures in painter's order, against the texture changes.
 //  3. Time to load a 768 × 1024 PNG into a texture, median of 20 cold loads.
 #include <SDL.h>
@@ -80,6 +82,52 @@ struct Result {
     int drawCalls;
 };
 
+// The game's pictures of the third case: the backdrops, then the fruits in runs of one picture.
+const char* const kBackdrops[] = {"main_sky_bg.png", "main_bg.png"};
+const char* const kFruits[] = {"Basket_Fruit1.png", "Basket_Fruit2.png", "Basket_Fruit3.png",
+                               "Basket_Fruit4.png", "Basket_Fruit5.png", "Bomb.png"};
+constexpr float kArtScale = 320.0f / 768;  // canvas points to window points across
+int fruitOf(int i, int count) {
+    return i * 6 / count;
+}
+
+Result runGamePictures(eng::Renderer& renderer, int count) {
+    eng::Director& director = eng::Director::instance();
+    director.setRenderer(&renderer);
+    eng::Ptr<eng::Scene> scene = eng::Scene::create();
+    for (const char* file : kBackdrops) {
+        eng::Ptr<eng::Sprite> s = eng::Sprite::create(file);
+        s->setAnchorPoint({0, 0});
+        s->setScaleX(320.0f / 768);
+        s->setScaleY(480.0f / 1024);
+        scene->addChild(s);
+    }
+    std::vector<eng::Sprite*> sprites;
+    for (int i = 0; i < count; ++i) {
+        eng::Ptr<eng::Sprite> s = eng::Sprite::create(kFruits[fruitOf(i, count)]);
+        s->setScale(kArtScale);
+        sprites.push_back(s.get());
+        scene->addChild(s);
+    }
+    director.replaceScene(scene);
+    director.mainLoop(1.0 / 60);
+    std::vector<double> times;
+    for (int f = 0; f < kFrames; ++f) {
+        const auto start = Clock::now();
+        for (int i = 0; i < count; ++i) {
+            const Pose p = pose(i, f);
+            sprites[static_cast<std::size_t>(i)]->setPosition(p.x, p.y);
+            sprites[static_cast<std::size_t>(i)]->setRotation(p.degrees);
+        }
+        director.mainLoop(1.0 / 60);
+        glFinish();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    const int calls = eng::Renderer::current()->drawCallsLastFrame();
+    director.reset();
+    return {median(times), calls};
+}
+
 Result runEngine(eng::Renderer& renderer, int count, const char* file) {
     eng::Director& director = eng::Director::instance();
     director.setRenderer(&renderer);
@@ -130,6 +178,68 @@ double runSdl(SDL_Renderer* renderer, SDL_Texture* texture, int count) {
     return median(times);
 }
 
+// A picture of the game's as SDL's renderer takes it: the same premultiplied pixels.
+SDL_Texture* sdlTexture(SDL_Renderer* renderer, const eng::Image& image) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                             image.width, image.height);
+    SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
+    // Premultiplied pixels, blended as ours are.
+    SDL_SetTextureBlendMode(
+        texture, SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                            SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                            SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD));
+    return texture;
+}
+
+double runSdlGamePictures(SDL_Renderer* renderer, const std::filesystem::path& assets, int count) {
+    std::vector<SDL_Texture*> backdrops, fruits;
+    std::vector<float> fruitSizes;
+    const auto load = [&](const char* file) {
+        const std::optional<std::string> bytes = eng::FileUtils::instance().readFile(assets / file);
+        const std::optional<eng::Image> image = bytes ? eng::decodePng(*bytes, nullptr) : std::nullopt;
+        return image ? sdlTexture(renderer, *image) : nullptr;
+    };
+    for (const char* file : kBackdrops) {
+        backdrops.push_back(load(file));
+    }
+    for (const char* file : kFruits) {
+        fruits.push_back(load(file));
+        int w = 0;
+        SDL_QueryTexture(fruits.back(), nullptr, nullptr, &w, nullptr);
+        fruitSizes.push_back(static_cast<float>(w) * kArtScale);
+    }
+    auto finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    std::vector<double> times;
+    for (int f = 0; f < kFrames + 1; ++f) {
+        const auto start = Clock::now();
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        for (SDL_Texture* backdrop : backdrops) {
+            SDL_RenderCopy(renderer, backdrop, nullptr, nullptr);
+        }
+        for (int i = 0; i < count; ++i) {
+            const Pose p = pose(i, f);
+            const int k = fruitOf(i, count);
+            const float size = fruitSizes[static_cast<std::size_t>(k)];
+            const SDL_FRect dst{p.x - size / 2, 480 - p.y - size / 2, size, size};
+            SDL_RenderCopyExF(renderer, fruits[static_cast<std::size_t>(k)], nullptr, &dst, p.degrees,
+                              nullptr, SDL_FLIP_NONE);
+        }
+        SDL_RenderFlush(renderer);
+        finish();
+        if (f > 0) {
+            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+    }
+    for (SDL_Texture* t : backdrops) {
+        SDL_DestroyTexture(t);
+    }
+    for (SDL_Texture* t : fruits) {
+        SDL_DestroyTexture(t);
+    }
+    return median(times);
+}
+
 }  // namespace
 
 int main() {
@@ -144,6 +254,12 @@ int main() {
     for (int t = 0; t < 5; ++t) {
         eng::FileUtils::instance().writeFileAtomically(assets / ("t" + std::to_string(t) + ".png"),
                                                        *eng::encodePng(checker(16, 16), nullptr));
+    }
+    std::vector<const char*> gamePictures(std::begin(kBackdrops), std::end(kBackdrops));
+    gamePictures.insert(gamePictures.end(), std::begin(kFruits), std::end(kFruits));
+    for (const char* file : gamePictures) {
+        std::filesystem::copy_file(std::filesystem::path(SNIFFLE_ASSETS_DIR) / file, assets / file,
+                                   std::filesystem::copy_options::overwrite_existing);
     }
     const std::string background = *eng::encodePng(checker(768, 1024), nullptr);
     eng::FileUtils::instance().writeFileAtomically(assets / "background.png", background);
@@ -163,10 +279,12 @@ int main() {
     director.setRenderer(&renderer);
 
     const int counts[] = {1000, 10000, 50000};
-    Result ours[2][3];
+    const int gameCounts[] = {100, 1000, 5000};  // the game's fruits are bigger
+    Result ours[3][3];
     for (int k = 0; k < 3; ++k) {
         ours[0][k] = runEngine(renderer, counts[k], "sprite.png");
         ours[1][k] = runEngine(renderer, counts[k], "blob.png");
+        ours[2][k] = runGamePictures(renderer, gameCounts[k]);
     }
 
     // Painter's order over 5 textures.
@@ -207,7 +325,7 @@ int main() {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     // Linear filtering, as our sprites are drawn: the same picture on both sides.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    double sdl[2][3] = {{0, 0, 0}, {0, 0, 0}};
+    double sdl[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
     if (SDL_Init(SDL_INIT_VIDEO) == 0) {
         SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 640, 960, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         SDL_Renderer* sdlRenderer =
@@ -230,6 +348,9 @@ int main() {
                 }
                 SDL_DestroyTexture(texture);
             }
+            for (int k = 0; k < 3; ++k) {
+                sdl[2][k] = runSdlGamePictures(sdlRenderer, assets, gameCounts[k]);
+            }
             SDL_DestroyRenderer(sdlRenderer);
         }
         if (window) {
@@ -241,17 +362,19 @@ int main() {
         std::printf("SDL's GLES2 renderer is not available here: %s\n", SDL_GetError());
     }
 
-    const char* kinds[2] = {"opaque checker", "translucent round art"};
+    const char* kinds[3] = {"opaque checker", "translucent round art",
+                            "the game's pictures (sky, garden, N fruits)"};
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("\nLP_NUM_THREADS=%s\n", threads ? threads : "(all)");
-    for (int p = 0; p < 2; ++p) {
+    for (int p = 0; p < 3; ++p) {
+        const int* n = p == 2 ? gameCounts : counts;
         std::printf("%s:\n%8s %14s %11s %14s %20s\n", kinds[p], "sprites", "ours (ms)", "draw calls",
                     "SDL (ms)", "ours/SDL per frame");
         for (int k = 0; k < 3; ++k) {
-            const double oursPerFrame = counts[k] * 16.7 / ours[p][k].frameMs;
-            const double sdlPerFrame = sdl[p][k] > 0 ? counts[k] * 16.7 / sdl[p][k] : 0;
-            std::printf("%8d %14.2f %11d %14.2f %19.2fx\n", counts[k], ours[p][k].frameMs,
-                        ours[p][k].drawCalls, sdl[p][k], sdlPerFrame > 0 ? oursPerFrame / sdlPerFrame : 0.0);
+            const double oursPerFrame = n[k] * 16.7 / ours[p][k].frameMs;
+            const double sdlPerFrame = sdl[p][k] > 0 ? n[k] * 16.7 / sdl[p][k] : 0;
+            std::printf("%8d %14.2f %11d %14.2f %19.2fx\n", n[k], ours[p][k].frameMs, ours[p][k].drawCalls,
+                        sdl[p][k], sdlPerFrame > 0 ? oursPerFrame / sdlPerFrame : 0.0);
         }
     }
     std::printf(
