@@ -8,8 +8,10 @@
 // drawing, so without the GL driver's own. With --plain the sprites' quads are not shrunk to their pictures'
 // visible boxes, for the figures before and after that in one run. --workers N decodes the
 // pictures on N threads, as the window and the phone do (0, the default, as the headless host).
+// --growth S then leaves each scene running S seconds undrawn, and prints the nodes in it and the
+// game's and engine's time a frame (no drawing) over its first and its last second.
 //   LP_NUM_THREADS=2 build/release/bench/scene_bench [--frame 720x1280] [--seconds 4] [--plain]
-//       [--workers N]
+//       [--workers N] [--growth S]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -46,6 +48,17 @@ double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+std::size_t nodesIn(const eng::Node* node) {
+    if (!node) {
+        return 0;
+    }
+    std::size_t n = 1;
+    for (const eng::Ptr<eng::Node>& child : node->children()) {
+        n += nodesIn(child.get());
+    }
+    return n;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,6 +66,7 @@ int main(int argc, char** argv) {
     double seconds = 4;
     bool plain = false;
     int workers = 0;
+    double growth = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--frame" && i + 1 < argc) {
@@ -64,10 +78,14 @@ int main(int argc, char** argv) {
             seconds = std::max(0.5, std::atof(argv[++i]));
         } else if (a == "--plain") {
             plain = true;
+        } else if (a == "--growth" && i + 1 < argc) {
+            growth = std::max(2.0, std::atof(argv[++i]));
         } else if (a == "--workers" && i + 1 < argc) {
             workers = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: scene_bench [--frame WxH] [--seconds S] [--plain] [--workers N]\n");
+            std::fprintf(
+                stderr,
+                "usage: scene_bench [--frame WxH] [--seconds S] [--plain] [--workers N] [--growth S]\n");
             return 2;
         }
     }
@@ -141,6 +159,33 @@ int main(int argc, char** argv) {
                     change, held, sum / static_cast<double>(times.size()), times[times.size() * 99 / 100],
                     times.back(), calls, allocations, own,
                     static_cast<double>(eng::Texture2D::liveBytes()) / (1 << 20));
+    }
+    if (growth > 0) {
+        std::printf(
+            "\nscene_bench: each scene left %g s, undrawn: nodes and the time a frame, over the first "
+            "and the last second\n%-16s %8s %10s %8s %10s\n",
+            growth, "scene", "nodes", "us/frame", "nodes", "us/frame");
+        eng::Director::instance().setRenderer(nullptr);
+        for (const std::string& name : SceneDirectory::names()) {
+            module.startAt(name, 2);
+            module.frame(1.0 / 60);
+            const auto second = [&] {
+                const auto t0 = Clock::now();
+                for (int f = 0; f < 60; ++f) {
+                    module.frame(1.0 / 60);
+                }
+                return ms(Clock::now() - t0) * 1000 / 60;
+            };
+            const double first = second();
+            const std::size_t firstNodes = nodesIn(eng::Director::instance().runningScene());
+            for (int s = 2; s < static_cast<int>(growth); ++s) {
+                second();
+            }
+            const double last = second();
+            std::printf("%-16s %8zu %10.1f %8zu %10.1f\n", name.c_str(), firstNodes, first,
+                        nodesIn(eng::Director::instance().runningScene()), last);
+        }
+        eng::Director::instance().setRenderer(module.renderer());
     }
     eng::HttpClient::instance().shutdown();
     eng::Director::instance().reset();
