@@ -75,8 +75,13 @@ void Director::mainLoop(double dt) {
 }
 
 void Director::applySceneChange() {
-    // The first scene is not held: there is nothing to show meanwhile.
-    changeHeld_ = next_ && running_ && renderer_ && !renderer_->readyForNewScene();
+    // The first scene is not held: there is nothing to show meanwhile. Nor is any scene held for
+    // longer than half a second (a scene that keeps asking for new pictures could hold it for
+    // ever): after that it takes over, and its first frame waits for what is left.
+    constexpr int kMostFramesHeld = 30;
+    changeHeld_ =
+        next_ && running_ && renderer_ && framesHeld_ < kMostFramesHeld && !renderer_->readyForNewScene();
+    framesHeld_ = changeHeld_ ? framesHeld_ + 1 : 0;
     if (auto* transition = dynamic_cast<TransitionScene*>(running_.get())) {
         // A new scene asked for mid-transition cuts the transition short.
         if (transition->isFinished() || (next_ && !changeHeld_)) {
@@ -144,6 +149,7 @@ void Director::reset() {
     renderer_ = nullptr;
     next_.reset();
     changeHeld_ = false;
+    framesHeld_ = 0;
     if (isInTransition()) {
         finishTransition();
     }

@@ -50,8 +50,8 @@ public:
 /// then a pending scene change happens (the old scene exits and is cleaned up, the new one enters), then the
 /// frame is drawn. A scene asked for during a frame therefore takes over at the end of that frame and its own
 /// actions and timers start on the next, unless the renderer is not ready for it yet: then the old scene
-/// goes on (without touches) and the change happens at the end of the first frame the renderer is (the
-/// first scene does not wait: nothing would be on the screen meanwhile).
+/// goes on (without touches) and the change happens at the end of the first frame the renderer is, or after
+/// half a second at most (the first scene does not wait: nothing would be on the screen meanwhile).
 class Director {
 public:
     static Director& instance();
@@ -138,6 +138,7 @@ private:
     Ptr<Scene> running_;
     Ptr<Scene> next_;
     bool changeHeld_ = false;
+    int framesHeld_ = 0;
     DirectorListener* listener_ = nullptr;
     FrameRenderer* renderer_ = nullptr;
     Projection projection_ = Projection::TwoD;

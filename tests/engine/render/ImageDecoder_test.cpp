@@ -124,6 +124,21 @@ TEST_F(ImageDecoderTest, ASceneChangeWaitsForItsPicturesWhileTheOldSceneGoesOnWi
     EXPECT_TRUE(colorNear(pixelAt(160, 240), kRed)) << "the first frame of the new scene has its picture";
 }
 
+TEST_F(ImageDecoderTest, ASceneChangeWaitsHalfASecondAtMost) {
+    writeImage("red.png", 64, 64, kRed);
+    decoder().setWorkers(2);
+    decoder().pause(true);  // the picture would never be decoded by a worker
+    Ptr<Scene> next = Scene::create();
+    show("red.png", *next);
+    director().replaceScene(next);
+    frames(29);
+    EXPECT_EQ(director().runningScene(), scene);
+    frames(2);
+    EXPECT_EQ(director().runningScene(), next.get());
+    EXPECT_FALSE(director().isWaitingForScene());
+    EXPECT_TRUE(colorNear(pixelAt(160, 240), kRed)) << "its first frame decoded what it needed";
+}
+
 TEST_F(ImageDecoderTest, BrokenPixelsBehindAGoodHeaderLogOneLineWhenDrawnAndShowNothing) {
     Image image{48, 48, std::vector<std::uint8_t>(48 * 48 * 4)};
     for (std::size_t i = 0; i < image.rgba.size(); ++i) {
