@@ -6,7 +6,8 @@
 // worst frame after it, draw calls, heap allocations per steady frame (the whole process's) and
 // the texture memory then; "ours" counts the allocations of the same kind of frame without
 // drawing, so without the GL driver's own. With --plain the sprites' quads are not shrunk to their pictures'
-// visible boxes, for the figures before and after that in one run. --workers N decodes the
+// visible boxes, for the figures before and after that in one run. Then the menu's two popups:
+// the frame of the tap that builds one and the worst of the next half second. --workers N decodes the
 // pictures on N threads, as the window and the phone do (0, the default, as the headless host).
 // --growth S then leaves each scene running S seconds undrawn, and prints the nodes in it and the
 // game's and engine's time a frame (no drawing) over its first and its last second.
@@ -33,6 +34,7 @@
 #include "engine/scene/Director.hpp"
 #include "engine/storage/SettingsStore.hpp"
 #include "hosts/GameModule.hpp"
+#include "hosts/headless/Trace.hpp"
 
 namespace {
 
@@ -159,6 +161,32 @@ int main(int argc, char** argv) {
                     change, held, sum / static_cast<double>(times.size()), times[times.size() * 99 / 100],
                     times.back(), calls, allocations, own,
                     static_cast<double>(eng::Texture2D::liveBytes()) / (1 << 20));
+    }
+    // The menu's two popups, built by a tap (no scene change waits for them): the tap's frame and
+    // the worst of the next half second.
+    std::printf("\nscene_bench: the menu's popups, built by a tap\n%-22s %9s %9s\n", "popup", "tap ms",
+                "worst ms");
+    for (const char* button : {"setting.png", "MINI-GAMES.png"}) {
+        module.startAt("HelloWorld", 2);
+        for (int f = 0; f < 120; ++f) {  // in, and its buttons come in
+            module.frame(1.0 / 60);
+        }
+        const std::vector<const eng::Node*> shown =
+            host::nodesShowing(*eng::Director::instance().runningScene(), button);
+        if (shown.empty()) {
+            continue;
+        }
+        const eng::Rect box = host::worldBox(*shown.back());
+        const eng::Vec2 at = eng::Director::instance().view().designToView({box.midX(), box.midY()});
+        const auto t0 = Clock::now();
+        module.touches(host::TouchPhase::Began, {{0, at}});
+        module.touches(host::TouchPhase::Ended, {{0, at}});
+        const double tap = ms(Clock::now() - t0) + step();
+        double worst = tap;
+        for (int f = 0; f < 30; ++f) {
+            worst = std::max(worst, step());
+        }
+        std::printf("%-22s %9.1f %9.1f\n", button, tap, worst);
     }
     if (growth > 0) {
         std::printf(
