@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "engine/platform/HeadlessGLView.hpp"
@@ -91,9 +92,31 @@ int fruitOf(int i, int count) {
     return i * 6 / count;
 }
 
-Result runGamePictures(eng::Renderer& renderer, int count) {
+// The median frame of `scene` with `sprites` moving and turning, and the last frame's draw calls.
+Result timeFrames(eng::Renderer& renderer, const eng::Ptr<eng::Scene>& scene,
+                  const std::vector<eng::Sprite*>& sprites) {
     eng::Director& director = eng::Director::instance();
     director.setRenderer(&renderer);
+    director.replaceScene(scene);
+    director.mainLoop(1.0 / 60);
+    std::vector<double> times;
+    for (int f = 0; f < kFrames; ++f) {
+        const auto start = Clock::now();
+        for (std::size_t i = 0; i < sprites.size(); ++i) {
+            const Pose p = pose(static_cast<int>(i), f);
+            sprites[i]->setPosition(p.x, p.y);
+            sprites[i]->setRotation(p.degrees);
+        }
+        director.mainLoop(1.0 / 60);
+        glFinish();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    const int calls = eng::Renderer::current()->drawCallsLastFrame();
+    director.reset();
+    return {median(times), calls};
+}
+
+Result runGamePictures(eng::Renderer& renderer, int count) {
     eng::Ptr<eng::Scene> scene = eng::Scene::create();
     for (const char* file : kBackdrops) {
         eng::Ptr<eng::Sprite> s = eng::Sprite::create(file);
@@ -109,28 +132,10 @@ Result runGamePictures(eng::Renderer& renderer, int count) {
         sprites.push_back(s.get());
         scene->addChild(s);
     }
-    director.replaceScene(scene);
-    director.mainLoop(1.0 / 60);
-    std::vector<double> times;
-    for (int f = 0; f < kFrames; ++f) {
-        const auto start = Clock::now();
-        for (int i = 0; i < count; ++i) {
-            const Pose p = pose(i, f);
-            sprites[static_cast<std::size_t>(i)]->setPosition(p.x, p.y);
-            sprites[static_cast<std::size_t>(i)]->setRotation(p.degrees);
-        }
-        director.mainLoop(1.0 / 60);
-        glFinish();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    const int calls = eng::Renderer::current()->drawCallsLastFrame();
-    director.reset();
-    return {median(times), calls};
+    return timeFrames(renderer, scene, sprites);
 }
 
 Result runEngine(eng::Renderer& renderer, int count, const char* file) {
-    eng::Director& director = eng::Director::instance();
-    director.setRenderer(&renderer);
     eng::Ptr<eng::Scene> scene = eng::Scene::create();
     std::vector<eng::Sprite*> sprites;
     for (int i = 0; i < count; ++i) {
@@ -138,37 +143,19 @@ Result runEngine(eng::Renderer& renderer, int count, const char* file) {
         sprites.push_back(s.get());
         scene->addChild(s);
     }
-    director.replaceScene(scene);
-    director.mainLoop(1.0 / 60);
-    std::vector<double> times;
-    for (int f = 0; f < kFrames; ++f) {
-        const auto start = Clock::now();
-        for (int i = 0; i < count; ++i) {
-            const Pose p = pose(i, f);
-            sprites[static_cast<std::size_t>(i)]->setPosition(p.x, p.y);
-            sprites[static_cast<std::size_t>(i)]->setRotation(p.degrees);
-        }
-        director.mainLoop(1.0 / 60);
-        glFinish();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    const int calls = eng::Renderer::current()->drawCallsLastFrame();
-    director.reset();
-    return {median(times), calls};
+    return timeFrames(renderer, scene, sprites);
 }
 
-double runSdl(SDL_Renderer* renderer, SDL_Texture* texture, int count) {
+// The median frame of SDL's renderer drawing what `draw` draws for frame f (after a first,
+// untimed frame).
+double timeSdlFrames(SDL_Renderer* renderer, const std::function<void(int f)>& draw) {
     auto finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     std::vector<double> times;
     for (int f = 0; f < kFrames + 1; ++f) {
         const auto start = Clock::now();
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        for (int i = 0; i < count; ++i) {
-            const Pose p = pose(i, f);
-            const SDL_FRect dst{p.x - 16, 480 - p.y - 16, 32, 32};
-            SDL_RenderCopyExF(renderer, texture, nullptr, &dst, p.degrees, nullptr, SDL_FLIP_NONE);
-        }
+        draw(f);
         SDL_RenderFlush(renderer);
         finish();
         if (f > 0) {
@@ -176,6 +163,16 @@ double runSdl(SDL_Renderer* renderer, SDL_Texture* texture, int count) {
         }
     }
     return median(times);
+}
+
+double runSdl(SDL_Renderer* renderer, SDL_Texture* texture, int count) {
+    return timeSdlFrames(renderer, [&](int f) {
+        for (int i = 0; i < count; ++i) {
+            const Pose p = pose(i, f);
+            const SDL_FRect dst{p.x - 16, 480 - p.y - 16, 32, 32};
+            SDL_RenderCopyExF(renderer, texture, nullptr, &dst, p.degrees, nullptr, SDL_FLIP_NONE);
+        }
+    });
 }
 
 // A picture of the game's as SDL's renderer takes it: the same premultiplied pixels.
@@ -208,12 +205,7 @@ double runSdlGamePictures(SDL_Renderer* renderer, const std::filesystem::path& a
         SDL_QueryTexture(fruits.back(), nullptr, nullptr, &w, nullptr);
         fruitSizes.push_back(static_cast<float>(w) * kArtScale);
     }
-    auto finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
-    std::vector<double> times;
-    for (int f = 0; f < kFrames + 1; ++f) {
-        const auto start = Clock::now();
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+    const double frame = timeSdlFrames(renderer, [&](int f) {
         for (SDL_Texture* backdrop : backdrops) {
             SDL_RenderCopy(renderer, backdrop, nullptr, nullptr);
         }
@@ -225,19 +217,14 @@ double runSdlGamePictures(SDL_Renderer* renderer, const std::filesystem::path& a
             SDL_RenderCopyExF(renderer, fruits[static_cast<std::size_t>(k)], nullptr, &dst, p.degrees,
                               nullptr, SDL_FLIP_NONE);
         }
-        SDL_RenderFlush(renderer);
-        finish();
-        if (f > 0) {
-            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        }
-    }
+    });
     for (SDL_Texture* t : backdrops) {
         SDL_DestroyTexture(t);
     }
     for (SDL_Texture* t : fruits) {
         SDL_DestroyTexture(t);
     }
-    return median(times);
+    return frame;
 }
 
 }  // namespace
@@ -334,15 +321,7 @@ int main() {
             SDL_RenderSetLogicalSize(sdlRenderer, 320, 480);
             const eng::Image* pictures[2] = {&sprite, &translucent};
             for (int p = 0; p < 2; ++p) {
-                SDL_Texture* texture = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ABGR8888,
-                                                         SDL_TEXTUREACCESS_STATIC, 32, 32);
-                SDL_UpdateTexture(texture, nullptr, pictures[p]->rgba.data(), 32 * 4);
-                // Premultiplied pixels, blended as ours are.
-                SDL_SetTextureBlendMode(
-                    texture,
-                    SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                               SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                               SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD));
+                SDL_Texture* texture = sdlTexture(sdlRenderer, *pictures[p]);
                 for (int k = 0; k < 3; ++k) {
                     sdl[p][k] = runSdl(sdlRenderer, texture, counts[k]);
                 }
