@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Current.hpp"
+#include "engine/platform/Log.hpp"
 
 namespace eng {
 
@@ -120,6 +121,10 @@ PixelFacts pixelFactsOf(const Image& image) {
     return facts;
 }
 
+void logUnreadablePicture(const std::string& file, const std::string& why) {
+    logError("image \"%s\": not a readable PNG (%s)", file.c_str(), why.c_str());
+}
+
 DecodedPicture decodePicture(std::string_view bytes) {
     DecodedPicture picture;
     picture.image = decodePng(bytes, &picture.error);
@@ -195,13 +200,32 @@ void ImageDecoder::setWorkers(int count) {
     count = 0;  // no threads in this build
 #endif
     stopWorkers();
+    count = std::clamp(count, 0, 8);
+    if (count == 0) {
+        // No one is left to take what is queued: it is decoded now, as new jobs will be.
+        for (;;) {
+            std::shared_ptr<Job> job;
+            {
+                std::lock_guard lock(mutex_);
+                if (queue_.empty()) {
+                    return;
+                }
+                job = takeFront();
+            }
+            if (job) {
+                job->run();
+            }
+        }
+    }
     std::lock_guard lock(mutex_);
     stopping_ = false;
-    for (int i = 0; i < std::clamp(count, 0, 8); ++i) {
+    for (int i = 0; i < count; ++i) {
         threads_.emplace_back([this] { workerLoop(); });
     }
 }
 
+// The queue stays: new workers go on with it, and a job dropped with the decoder is still
+// decoded by whoever finishes it.
 void ImageDecoder::stopWorkers() {
     {
         std::lock_guard lock(mutex_);
@@ -212,9 +236,6 @@ void ImageDecoder::stopWorkers() {
         t.join();
     }
     threads_.clear();
-    // What is still queued is decoded by whoever finishes it.
-    std::lock_guard lock(mutex_);
-    queue_.clear();
 }
 
 void ImageDecoder::pause(bool paused) {
@@ -223,6 +244,12 @@ void ImageDecoder::pause(bool paused) {
         paused_ = paused;
     }
     wake_.notify_all();
+}
+
+std::shared_ptr<ImageDecoder::Job> ImageDecoder::takeFront() {
+    std::shared_ptr<Job> job = queue_.front().lock();  // null when the texture that wanted it has gone
+    queue_.pop_front();
+    return job;
 }
 
 std::shared_ptr<ImageDecoder::Job> ImageDecoder::decode(std::string bytes) {
@@ -257,8 +284,7 @@ void ImageDecoder::workerLoop() {
             if (stopping_) {
                 return;
             }
-            job = queue_.front().lock();  // null when the texture that wanted it has gone
-            queue_.pop_front();
+            job = takeFront();
         }
         if (!job) {
             continue;

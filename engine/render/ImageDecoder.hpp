@@ -41,6 +41,9 @@ struct DecodedPicture {
 /// Decodes PNG bytes and finds the picture's facts.
 DecodedPicture decodePicture(std::string_view bytes);
 
+/// The one error line of an asset picture that cannot be decoded, saying why.
+void logUnreadablePicture(const std::string& file, const std::string& why);
+
 /// Decodes PNG pictures on worker threads, so that building a scene does not wait for its
 /// pictures' pixels (zlib and the premultiply are most of a scene's build).
 ///
@@ -62,8 +65,8 @@ public:
     ImageDecoder(const ImageDecoder&) = delete;
     ImageDecoder& operator=(const ImageDecoder&) = delete;
 
-    /// The number of worker threads (0 decodes at once on the caller's thread). Platforms
-    /// without threads keep 0.
+    /// The number of worker threads (0 decodes at once on the caller's thread, what is queued
+    /// included). Platforms without threads keep 0.
     void setWorkers(int count);
     int workers() const { return static_cast<int>(threads_.size()); }
 
@@ -82,6 +85,9 @@ public:
 private:
     void stopWorkers();
     void workerLoop();
+    /// The first queued job, taken off the queue (null when no one wants it any more); called
+    /// with the mutex held.
+    std::shared_ptr<Job> takeFront();
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/platform/Log.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace eng {
@@ -98,8 +97,7 @@ void Texture2D::settlePending() const {
         upload(&*picture.image, picture.facts, width_, height_);
         return;
     }
-    logError("image \"%s\": not a readable PNG (%s)", fileName_.c_str(),
-             picture.image ? "its pixels do not match its header" : picture.error.c_str());
+    logUnreadablePicture(fileName_, picture.image ? "its pixels do not match its header" : picture.error);
     name_ = 0;
     facts_ = PixelFacts{};
 }

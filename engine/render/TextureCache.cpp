@@ -18,10 +18,6 @@ std::optional<std::string> readAsset(const std::string& file, bool quiet) {
     return bytes;
 }
 
-void logUnreadable(const std::string& file, const std::string& error) {
-    logError("image \"%s\": not a readable PNG (%s)", file.c_str(), error.c_str());
-}
-
 // Reads and decodes an asset image; logs why when it cannot.
 std::optional<Image> loadAssetImage(const std::string& file, bool quiet) {
     const std::optional<std::string> bytes = readAsset(file, quiet);
@@ -31,7 +27,7 @@ std::optional<Image> loadAssetImage(const std::string& file, bool quiet) {
     std::string error;
     std::optional<Image> image = decodePng(*bytes, &error);
     if (!image && !quiet) {
-        logUnreadable(file, error);
+        logUnreadablePicture(file, error);
     }
     return image;
 }
@@ -63,7 +59,7 @@ Ptr<Texture2D> TextureCache::addImage(std::string_view file) {
         std::string error;
         const std::optional<ImageSize> size = bytes ? pngSize(*bytes, &error) : std::nullopt;
         if (bytes && !size) {
-            logUnreadable(name, error);
+            logUnreadablePicture(name, error);
         }
         texture = size ? Texture2D::createPending(size->width, size->height,
                                                   decoder.decode(std::move(*bytes)), reload)

@@ -99,6 +99,14 @@ TEST_F(ImageDecoderTest, APictureWaitingForAWorkerIsNotUploadedUntilItIsDrawnOrD
     EXPECT_FALSE(texture->isPending());
     EXPECT_TRUE(texture->isOpaque());
     EXPECT_NE(texture->name(), 0u);
+
+    writeImage("blue.png", 16, 16, {0, 0, 255, 255});
+    decoder().pause(true);
+    Ptr<Texture2D> queued = TextureCache::instance().addImage("blue.png");
+    decoder().setWorkers(0);
+    EXPECT_TRUE(Texture2D::settleDecoded(1u << 20))
+        << "with the workers gone, what they left is decoded at once";
+    EXPECT_FALSE(queued->isPending());
 }
 
 TEST_F(ImageDecoderTest, ASceneChangeWaitsForItsPicturesWhileTheOldSceneGoesOnWithoutTouches) {
