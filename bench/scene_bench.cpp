@@ -6,12 +6,14 @@
 // worst frame after it, draw calls, heap allocations per steady frame (the whole process's) and
 // the texture memory then; "ours" counts the allocations of the same kind of frame without
 // drawing, so without the GL driver's own. With --plain the sprites' quads are not shrunk to their pictures'
-// visible boxes, for the figures before and after that in one run. Then the menu's two popups:
+// visible boxes, for the figures before and after that in one run; with --own-textures every picture has
+// a texture of its own (no shared pages). Then the menu's two popups:
 // the frame of the tap that builds one and the worst of the next half second. --workers N decodes the
 // pictures on N threads, as the window and the phone do (0, the default, as the headless host).
 // --growth S then leaves each scene running S seconds undrawn, and prints the nodes in it and the
 // game's and engine's time a frame (no drawing) over its first and its last second.
 //   LP_NUM_THREADS=2 build/release/bench/scene_bench [--frame 720x1280] [--seconds 4] [--plain]
+//   [--own-textures]
 //       [--workers N] [--growth S]
 #include <algorithm>
 #include <chrono>
@@ -31,6 +33,7 @@
 #include "engine/render/ImageDecoder.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/Texture2D.hpp"
+#include "engine/render/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/storage/SettingsStore.hpp"
 #include "hosts/GameModule.hpp"
@@ -67,6 +70,7 @@ int main(int argc, char** argv) {
     eng::Size frame{720, 1280};
     double seconds = 4;
     bool plain = false;
+    bool ownTextures = false;
     int workers = 0;
     double growth = 0;
     for (int i = 1; i < argc; ++i) {
@@ -80,6 +84,8 @@ int main(int argc, char** argv) {
             seconds = std::max(0.5, std::atof(argv[++i]));
         } else if (a == "--plain") {
             plain = true;
+        } else if (a == "--own-textures") {
+            ownTextures = true;
         } else if (a == "--growth" && i + 1 < argc) {
             growth = std::max(2.0, std::atof(argv[++i]));
         } else if (a == "--workers" && i + 1 < argc) {
@@ -87,7 +93,8 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(
                 stderr,
-                "usage: scene_bench [--frame WxH] [--seconds S] [--plain] [--workers N] [--growth S]\n");
+                "usage: scene_bench [--frame WxH] [--seconds S] [--plain] [--own-textures] [--workers N] "
+                "[--growth S]\n");
             return 2;
         }
     }
@@ -110,6 +117,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     eng::Sprite::setTightQuads(!plain);
+    eng::TextureCache::instance().setSharedPages(!ownTextures);
     eng::ImageDecoder::instance().setWorkers(workers);
     module.surfaceCreated(static_cast<int>(frame.width), static_cast<int>(frame.height));
     const auto step = [&] {
@@ -120,9 +128,10 @@ int main(int argc, char** argv) {
     step();
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf(
-        "scene_bench: %gx%g pixels, LP_NUM_THREADS=%s, %s quads, %d decoding workers, %g s on each "
+        "scene_bench: %gx%g pixels, LP_NUM_THREADS=%s, %s quads, %s, %d decoding workers, %g s on each "
         "scene\n",
-        frame.width, frame.height, threads ? threads : "(all)", plain ? "plain" : "tight", workers, seconds);
+        frame.width, frame.height, threads ? threads : "(all)", plain ? "plain" : "tight",
+        ownTextures ? "a texture for each picture" : "small pictures on shared pages", workers, seconds);
     std::printf("%-16s %9s %9s %5s %8s %8s %8s %6s %8s %8s %9s\n", "scene", "build ms", "change ms", "held",
                 "mean ms", "p99 ms", "max ms", "calls", "allocs", "ours", "tex MiB");
     for (const std::string& name : SceneDirectory::names()) {

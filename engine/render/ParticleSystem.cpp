@@ -290,6 +290,9 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& toWorld) {
         return;
     }
     const Vec2 here = position();
+    const Texture2D::TexCoords at = texture_->texCoords();
+    const float u0 = at.u(0), u1 = at.u(static_cast<float>(texture_->pixelsWide()));
+    const float v0 = at.v(0), v1 = at.v(static_cast<float>(texture_->pixelsHigh()));
     for (const Particle& p : particles_) {
         // Free particles: where they were emitted, whatever the emitter did since.
         const Vec2 centre = p.pos + (p.startPos - here);
@@ -305,8 +308,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& toWorld) {
             return Vertex{w.x, w.y, u, v, cr, cg, cb, ca};
         };
         renderer.drawQuad(texture_->name(), blend_,
-                          Quad{{corner(-half, -half, 0, 1), corner(half, -half, 1, 1),
-                                corner(-half, half, 0, 0), corner(half, half, 1, 0)}});
+                          Quad{{corner(-half, -half, u0, v1), corner(half, -half, u1, v1),
+                                corner(-half, half, u0, v0), corner(half, half, u1, v0)}});
     }
 }
 

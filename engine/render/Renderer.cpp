@@ -335,17 +335,21 @@ void Renderer::drawQuad(GLuint texture, BlendFunc blend, const Quad& quad, bool 
         return;  // a quad off the target (a course's far end, a node parked off the window) costs nothing
     }
     if (recording_) {
-        const std::size_t k = frameVertices_.size() / 4;
-        const float depth = depthOfQuad(k);
+        // Each pass keeps its own batches: quads of one texture go out together across quads of
+        // the other pass between them, which are drawn apart anyway.
+        const float depth = depthOfQuad(frameQuads_++);
+        std::vector<Vertex>& vertices = opaque ? opaqueVertices_ : blendVertices_;
+        std::vector<Batch>& batches = opaque ? opaqueBatches_ : blendBatches_;
+        const std::size_t k = vertices.size() / 4;
         for (const Vertex& v : quad.corners) {
-            frameVertices_.push_back(v);
-            frameVertices_.back().depth = depth;
+            vertices.push_back(v);
+            vertices.back().depth = depth;
         }
-        Batch* last = frameBatches_.empty() ? nullptr : &frameBatches_.back();
-        if (last && last->texture == texture && last->blend == blend && last->opaque == opaque) {
+        Batch* last = batches.empty() ? nullptr : &batches.back();
+        if (last && last->texture == texture && last->blend == blend) {
             ++last->quads;
         } else {
-            frameBatches_.push_back({texture, blend, opaque, k, 1});
+            batches.push_back({texture, blend, k, 1});
         }
         return;
     }
@@ -422,38 +426,36 @@ void Renderer::flush() {
 
 void Renderer::replayFrame() {
     recording_ = false;
-    const bool anyOpaque =
-        std::any_of(frameBatches_.begin(), frameBatches_.end(), [](const Batch& b) { return b.opaque; });
+    const bool anyOpaque = !opaqueBatches_.empty();
     if (anyOpaque) {
         // Opaque quads, nearest first: the depth test then skips every pixel already covered.
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
-        for (auto b = frameBatches_.rbegin(); b != frameBatches_.rend(); ++b) {
-            if (!b->opaque) {
-                continue;
-            }
+        for (auto b = opaqueBatches_.rbegin(); b != opaqueBatches_.rend(); ++b) {
             reversed_.clear();
             for (std::size_t q = b->firstQuad + b->quads; q-- > b->firstQuad;) {
-                reversed_.insert(reversed_.end(), frameVertices_.begin() + static_cast<std::ptrdiff_t>(q * 4),
-                                 frameVertices_.begin() + static_cast<std::ptrdiff_t>(q * 4 + 4));
+                reversed_.insert(reversed_.end(),
+                                 opaqueVertices_.begin() + static_cast<std::ptrdiff_t>(q * 4),
+                                 opaqueVertices_.begin() + static_cast<std::ptrdiff_t>(q * 4 + 4));
             }
             drawRange(b->texture, b->blend, reversed_.data(), b->quads);
         }
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);  // the rest is tested against the opaque quads, and writes no depth
     }
-    for (const Batch& b : frameBatches_) {
-        if (!b.opaque) {
-            drawRange(b.texture, b.blend, frameVertices_.data() + b.firstQuad * 4, b.quads);
-        }
+    for (const Batch& b : blendBatches_) {
+        drawRange(b.texture, b.blend, blendVertices_.data() + b.firstQuad * 4, b.quads);
     }
     if (anyOpaque) {
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
     }
-    frameVertices_.clear();
-    frameBatches_.clear();
+    frameQuads_ = 0;
+    opaqueVertices_.clear();
+    opaqueBatches_.clear();
+    blendVertices_.clear();
+    blendBatches_.clear();
 }
 
 Image Renderer::readPixels(int x, int y, int width, int height) {

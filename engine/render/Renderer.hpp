@@ -43,8 +43,9 @@ struct Quad {
 /// On a screen with a 24-bit depth buffer a frame is drawn in two passes that give the same
 /// pixels as painter's order: first the opaque quads (opaque texture, full opacity, the default
 /// blend), front to back with depth writes and no blending, so hidden pixels are never shaded;
-/// then the rest in painter's order, depth-tested against them. Render textures draw in
-/// painter's order directly.
+/// then the rest in painter's order, depth-tested against them. Consecutive quads of one pass
+/// that share texture and blend go out together there, whatever quads of the other pass lie
+/// between them. Render textures draw in painter's order directly.
 ///
 /// Targets: the screen (the view's framebuffer, viewport and design size) or, while a render
 /// texture draws, its framebuffer; targets stack.
@@ -114,7 +115,6 @@ private:
     struct Batch {
         GLuint texture;
         BlendFunc blend;
-        bool opaque;
         std::size_t firstQuad;
         std::size_t quads;
     };
@@ -139,10 +139,13 @@ private:
     GLuint batchTexture_ = 0;
     BlendFunc batchBlend_;
     std::vector<Target> targets_;
-    bool depthPass_ = false;  // the screen has a depth buffer for the opaque pass
-    bool recording_ = false;  // the frame's quads are being collected for the two passes
-    std::vector<Vertex> frameVertices_;
-    std::vector<Batch> frameBatches_;
+    bool depthPass_ = false;      // the screen has a depth buffer for the opaque pass
+    bool recording_ = false;      // the frame's quads are being collected for the two passes
+    std::size_t frameQuads_ = 0;  // quads recorded this frame, in painter's order (their depth)
+    std::vector<Vertex> opaqueVertices_;
+    std::vector<Batch> opaqueBatches_;
+    std::vector<Vertex> blendVertices_;
+    std::vector<Batch> blendBatches_;
     std::vector<Vertex> reversed_;
     // The design's bottom and top pixel rows, copied each frame to paint the bands of a tall frame.
     GLuint bandTexture_ = 0;

@@ -79,13 +79,10 @@ Quad Sprite::quad(const AffineTransform& toWorld) const {
 // texture coordinates the whole quad gives those points.
 void Sprite::cornersOf(Rect part, const AffineTransform& toWorld, Quad* out) const {
     const Size size = contentSize();
-    const float tw =
-        texture_ && texture_->pixelsWide() > 0 ? static_cast<float>(texture_->pixelsWide()) : 1.0f;
-    const float th =
-        texture_ && texture_->pixelsHigh() > 0 ? static_cast<float>(texture_->pixelsHigh()) : 1.0f;
-    float left = rect_.minX() / tw, right = rect_.maxX() / tw;
+    const Texture2D::TexCoords at = texture_ ? texture_->texCoords() : Texture2D::TexCoords{0, 0, 1, 1};
+    float left = at.u(rect_.minX()), right = at.u(rect_.maxX());
     // Texture rows run from the top of the image: the rectangle's top is its origin.
-    float top = rect_.minY() / th, bottom = rect_.maxY() / th;
+    float top = at.v(rect_.minY()), bottom = at.v(rect_.maxY());
     if (flipX_) {
         std::swap(left, right);
     }

@@ -20,22 +20,31 @@ std::vector<Texture2D*>& live() {
 }
 }  // namespace
 
-Ptr<Texture2D> Texture2D::create(const Image& image, Source source) {
+void Texture2D::placeOnPage(std::optional<OnPage> onPage) {
+    if (onPage && onPage->page) {
+        page_ = std::move(onPage->page);
+        place_ = onPage->place;
+    }
+}
+
+Ptr<Texture2D> Texture2D::create(const Image& image, Source source, std::optional<OnPage> onPage) {
     Ptr<Texture2D> t(new Texture2D());
     t->source_ = std::move(source);
     t->width_ = image.width;
     t->height_ = image.height;
+    t->placeOnPage(std::move(onPage));
     t->upload(&image, pixelFactsOf(image), image.width, image.height);
     live().push_back(t.get());
     return t;
 }
 
 Ptr<Texture2D> Texture2D::createPending(int width, int height, std::shared_ptr<ImageDecoder::Job> job,
-                                        Source source) {
+                                        Source source, std::optional<OnPage> onPage) {
     Ptr<Texture2D> t(new Texture2D());
     t->source_ = std::move(source);
     t->width_ = width;
     t->height_ = height;
+    t->placeOnPage(std::move(onPage));
     t->pending_ = std::move(job);
     live().push_back(t.get());
     return t;
@@ -56,10 +65,22 @@ Ptr<Texture2D> Texture2D::createNull() {
 
 Texture2D::~Texture2D() {
     std::erase(live(), this);
+    if (page_) {
+        page_->release(place_);
+    }
     if (name_) {
         glDeleteTextures(1, &name_);
         unsettleRenderer();
     }
+}
+
+Texture2D::TexCoords Texture2D::texCoords() const {
+    if (page_) {
+        constexpr float kTexel = 1.0f / TexturePage::kSize;
+        return {static_cast<float>(place_.x) * kTexel, static_cast<float>(place_.y) * kTexel, kTexel, kTexel};
+    }
+    return {0, 0, width_ > 0 ? 1.0f / static_cast<float>(width_) : 1.0f,
+            height_ > 0 ? 1.0f / static_cast<float>(height_) : 1.0f};
 }
 
 void Texture2D::upload(const Image* image, const PixelFacts& facts, int width, int height) const {
@@ -67,12 +88,16 @@ void Texture2D::upload(const Image* image, const PixelFacts& facts, int width, i
         name_ = 0;
         return;
     }
-    glGenTextures(1, &name_);
-    glBindTexture(GL_TEXTURE_2D, name_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (page_) {
+        // Pictures on a page always have pixels; without them (a file gone since) it shows nothing.
+        onPage_ = image && !image->empty();
+        facts_ = onPage_ ? facts : PixelFacts{};
+        if (onPage_) {
+            page_->put(place_, *image);
+        }
+        return;
+    }
+    name_ = newPictureTexture();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     std::vector<std::uint8_t> clear;
     const void* pixels = nullptr;
@@ -99,6 +124,7 @@ void Texture2D::settlePending() const {
     }
     logUnreadablePicture(fileName_, picture.image ? "its pixels do not match its header" : picture.error);
     name_ = 0;
+    onPage_ = false;
     facts_ = PixelFacts{};
 }
 
@@ -120,12 +146,14 @@ bool Texture2D::settleDecoded(std::size_t budgetBytes) {
 }
 
 void Texture2D::reloadAll() {
+    TexturePage::forgetAll();
     for (Texture2D* t : live()) {
         if (t->pending_) {
             continue;  // it has no GL object yet, and makes it in this context when it settles
         }
         // The old name died with the old context: forget it, do not delete it.
         t->name_ = 0;
+        t->onPage_ = false;
         std::optional<Image> image = t->source_ ? t->source_() : std::nullopt;
         if (image && image->width == t->width_ && image->height == t->height_) {
             t->upload(&*image, pixelFactsOf(*image), t->width_, t->height_);
@@ -138,9 +166,11 @@ void Texture2D::reloadAll() {
 std::size_t Texture2D::liveBytes() {
     std::size_t bytes = 0;
     for (const Texture2D* t : live()) {
-        bytes += static_cast<std::size_t>(t->width_) * static_cast<std::size_t>(t->height_) * 4;
+        if (!t->page_) {
+            bytes += static_cast<std::size_t>(t->width_) * static_cast<std::size_t>(t->height_) * 4;
+        }
     }
-    return bytes;
+    return bytes + TexturePage::liveCount() * std::size_t{TexturePage::kSize} * TexturePage::kSize * 4;
 }
 
 std::size_t Texture2D::liveCount() {

@@ -9,6 +9,7 @@
 #include "engine/platform/GL.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/render/ImageDecoder.hpp"
+#include "engine/render/TexturePage.hpp"
 
 namespace eng {
 
@@ -19,6 +20,9 @@ namespace eng {
 /// (ImageDecoder), it uploads them the first time anything asks for its GL name or what its pixels
 /// are like, decoding them there if no worker has yet. Its size is known from the start.
 ///
+/// A small picture can live on a shared page (TexturePage) instead of a texture of its own: its
+/// GL name is then the page's, and texCoords() says where on it the picture is.
+///
 /// GL objects die with their context: every live texture is listed, and after a new context
 /// reloadAll() rebuilds each one from where its pixels came from (its file, kept pixels, or, for
 /// render targets, cleared).
@@ -27,22 +31,40 @@ public:
     /// Where the pixels come from again after a context loss; null clears the texture to transparent.
     using Source = std::function<std::optional<Image>()>;
 
-    /// A texture of the image's pixels; `source` gives them again later.
-    static Ptr<Texture2D> create(const Image& image, Source source);
+    /// Where on a shared page a picture goes: the page and the place reserved on it.
+    struct OnPage {
+        std::shared_ptr<TexturePage> page;
+        TexturePage::Place place;
+    };
+    /// How texture coordinates follow pixels: u = u0 + x · du, v = v0 + y · dv (pixels of the
+    /// picture, rows from the top).
+    struct TexCoords {
+        float u0, v0, du, dv;
+        float u(float x) const { return u0 + x * du; }
+        float v(float y) const { return v0 + y * dv; }
+    };
+
+    /// A texture of the image's pixels; `source` gives them again later. With `onPage`, the
+    /// pixels go to that place instead of a texture of their own.
+    static Ptr<Texture2D> create(const Image& image, Source source, std::optional<OnPage> onPage = {});
     /// A transparent texture of the size given (render targets).
     static Ptr<Texture2D> createEmpty(int width, int height);
     /// A texture of `width` × `height` pixels that `job` is decoding; a picture of another size,
     /// or none, leaves it empty, and says so in the log.
     static Ptr<Texture2D> createPending(int width, int height, std::shared_ptr<ImageDecoder::Job> job,
-                                        Source source);
+                                        Source source, std::optional<OnPage> onPage = {});
     /// A texture with no pixels (what a missing image gives).
     static Ptr<Texture2D> createNull();
     ~Texture2D() override;
 
     GLuint name() const {
         settle();
-        return name_;
+        return page_ ? (onPage_ ? page_->name() : 0) : name_;
     }
+    /// Where the picture's pixels are in the GL texture.
+    TexCoords texCoords() const;
+    /// True when the picture lives on a shared page.
+    bool isOnPage() const { return page_ != nullptr; }
     /// In pixels (= points: the engine has no content scale).
     Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     int pixelsWide() const { return width_; }
@@ -79,11 +101,12 @@ public:
     /// Rebuilds every live texture in the current context.
     static void reloadAll();
     static std::size_t liveCount();
-    /// The pixels of every live texture, in bytes (4 a pixel, as uploaded).
+    /// The pixels of every live texture and page, in bytes (4 a pixel, as uploaded).
     static std::size_t liveBytes();
 
 private:
     Texture2D() = default;
+    void placeOnPage(std::optional<OnPage> onPage);
     void upload(const Image* image, const PixelFacts& facts, int width, int height) const;
     /// Takes a pending decode's pixels (waiting for them if need be) and uploads them.
     void settle() const {
@@ -94,13 +117,16 @@ private:
     void settlePending() const;
 
     // Filled in when a pending texture settles, which may be on a const path (a first draw).
-    mutable GLuint name_ = 0;
+    mutable GLuint name_ = 0;      // a texture of its own
+    mutable bool onPage_ = false;  // or its pixels are in place on page_
     mutable PixelFacts facts_;
     mutable std::shared_ptr<ImageDecoder::Job> pending_;
     int width_ = 0;
     int height_ = 0;
     std::string fileName_;
     Source source_;
+    std::shared_ptr<TexturePage> page_;
+    TexturePage::Place place_;
 };
 
 }  // namespace eng

@@ -61,16 +61,39 @@ Ptr<Texture2D> TextureCache::addImage(std::string_view file) {
         if (bytes && !size) {
             logUnreadablePicture(name, error);
         }
-        texture = size ? Texture2D::createPending(size->width, size->height,
-                                                  decoder.decode(std::move(*bytes)), reload)
-                       : Texture2D::createNull();
+        texture = size
+                      ? Texture2D::createPending(size->width, size->height, decoder.decode(std::move(*bytes)),
+                                                 reload, placeFor(size->width, size->height))
+                      : Texture2D::createNull();
     } else {
         std::optional<Image> image = loadAssetImage(name, false);
-        texture = image ? Texture2D::create(*image, reload) : Texture2D::createNull();
+        texture = image ? Texture2D::create(*image, reload, placeFor(image->width, image->height))
+                        : Texture2D::createNull();
     }
     texture->setFileName(name);
     textures_.emplace(name, texture);
     return texture;
+}
+
+std::optional<Texture2D::OnPage> TextureCache::placeFor(int width, int height) {
+    if (!sharedPages_ || width > TexturePage::kLargestPicture || height > TexturePage::kLargestPicture) {
+        return std::nullopt;
+    }
+    std::erase_if(pages_, [](const std::weak_ptr<TexturePage>& page) { return page.expired(); });
+    Texture2D::OnPage on;
+    for (const std::weak_ptr<TexturePage>& weak : pages_) {
+        std::shared_ptr<TexturePage> page = weak.lock();
+        if (page->reserve(width, height, &on.place)) {
+            on.page = std::move(page);
+            return on;
+        }
+    }
+    on.page = std::make_shared<TexturePage>();
+    if (!on.page->reserve(width, height, &on.place)) {
+        return std::nullopt;
+    }
+    pages_.push_back(on.page);
+    return on;
 }
 
 Texture2D* TextureCache::textureForKey(std::string_view file) const {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/Texture2D.hpp"
 
@@ -10,6 +12,9 @@ namespace eng {
 
 /// Textures by asset file name, loaded once. A missing or broken image logs one line naming the
 /// file and gives an empty texture (kept, so the line is not repeated).
+///
+/// Small pictures go on shared pages (TexturePage), in the order they are loaded: a scene's
+/// pictures, loaded as it is built, mostly share one, so its sprites batch across pictures.
 class TextureCache {
 public:
     static TextureCache& instance();
@@ -23,9 +28,17 @@ public:
     /// Drops the textures nothing else holds.
     void removeUnusedTextures();
     std::size_t size() const { return textures_.size(); }
+    /// Whether pictures loaded from now on may go on shared pages (on by default; off, each has a
+    /// texture of its own).
+    void setSharedPages(bool on) { sharedPages_ = on; }
 
 private:
+    /// A place on a page for a picture of that size, if it is small enough.
+    std::optional<Texture2D::OnPage> placeFor(int width, int height);
+
     std::map<std::string, Ptr<Texture2D>, std::less<>> textures_;
+    std::vector<std::weak_ptr<TexturePage>> pages_;  // alive while a picture is on them
+    bool sharedPages_ = true;
 };
 
 /// A picture to show: a texture and the rectangle of it, in pixels (whole images here).

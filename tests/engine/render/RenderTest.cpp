@@ -1,5 +1,6 @@
 #include "tests/engine/render/RenderTest.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/render/TextureCache.hpp"
@@ -79,6 +80,24 @@ Color4B RenderTest::pixelAt(float x, float y) {
                    << int(actual.a) << "), expected (" << int(expected.r) << ", " << int(expected.g) << ", "
                    << int(expected.b) << ", " << int(expected.a) << ")";
         }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult sameButForRounding(const Image& a, const Image& b) {
+    if (a.width != b.width || a.height != b.height) {
+        return ::testing::AssertionFailure() << "the screens differ in size";
+    }
+    std::size_t differing = 0;
+    int worst = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); ++i) {
+        const int d = std::abs(int{a.rgba[i]} - int{b.rgba[i]});
+        differing += d != 0;
+        worst = std::max(worst, d);
+    }
+    if (worst > 2 || differing > a.rgba.size() / 2500) {
+        return ::testing::AssertionFailure()
+               << differing << " channels differ, by up to " << worst << " (at most 0.04 % may, by 2)";
     }
     return ::testing::AssertionSuccess();
 }

@@ -38,4 +38,9 @@ private:
 /// Channels within `tolerance` of each other.
 ::testing::AssertionResult colorNear(Color4B actual, Color4B expected, int tolerance = 2);
 
+/// Whether two screens are the same but for rounding: texture coordinates interpolated over
+/// other triangles, or from another origin, may round a sample the other way (llvmpipe: a few
+/// dozen of the 2.4 million channels, by 1 or 2 levels).
+::testing::AssertionResult sameButForRounding(const Image& a, const Image& b);
+
 }  // namespace eng::test

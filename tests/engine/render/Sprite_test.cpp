@@ -15,6 +15,7 @@ namespace eng {
 namespace {
 
 using test::colorNear;
+using test::sameButForRounding;
 
 constexpr Color4B kBlack{0, 0, 0, 255};
 constexpr Color4B kWhite{255, 255, 255, 255};
@@ -31,23 +32,6 @@ protected:
         frames(1);
         Sprite::setTightQuads(true);
         return renderer().readPixels(0, 0, 640, 960);
-    }
-    /// Whether two screens are the same but for rounding: texture coordinates interpolated over
-    /// other triangles may round a sample the other way (llvmpipe: a few dozen of the 2.4 million
-    /// channels, by 1 or 2 levels).
-    static ::testing::AssertionResult sameButForRounding(const Image& a, const Image& b) {
-        std::size_t differing = 0;
-        int worst = 0;
-        for (std::size_t i = 0; i < a.rgba.size(); ++i) {
-            const int d = std::abs(int{a.rgba[i]} - int{b.rgba[i]});
-            differing += d != 0;
-            worst = std::max(worst, d);
-        }
-        if (worst > 2 || differing > a.rgba.size() / 2500) {
-            return ::testing::AssertionFailure()
-                   << differing << " channels differ, by up to " << worst << " (at most 0.04 % may, by 2)";
-        }
-        return ::testing::AssertionSuccess();
     }
     Scene* scene = nullptr;
 };
@@ -136,6 +120,7 @@ TEST_F(SpriteTest, ChangingTheTextureKeepsTheRectangle) {
 }
 
 TEST_F(SpriteTest, DrawCallsFollowTextureChangesAndABatchDrawsInOneCall) {
+    TextureCache::instance().setSharedPages(false);  // a texture, so a batch, for each picture
     const char* names[] = {"t0.png", "t1.png", "t2.png", "t3.png", "t4.png"};
     for (const char* name : names) {
         writeImage(name, 8, 8, kWhite);
@@ -212,6 +197,7 @@ TEST_F(SpriteTest, TheOpaquePassDrawsWhatPaintersOrderDraws) {
 }
 
 TEST_F(SpriteTest, QuadsShrunkToTheVisibleBoxDrawTheSamePixelsAsWholeOnes) {
+    TextureCache::instance().setSharedPages(false);  // a texture, so a batch, for each picture
     // A 64 × 48 picture that is transparent but for a soft blob off its centre with a hard
     // one-pixel rim, and a picture with nothing visible at all.
     Image blob{64, 48, std::vector<std::uint8_t>(64 * 48 * 4, 0)};
@@ -297,6 +283,7 @@ Image framedPicture(int width, int height, int rim) {
 }
 
 TEST_F(SpriteTest, OpaqueInteriorsOfTranslucentPicturesDrawTheSamePixelsAsPlainDrawing) {
+    TextureCache::instance().setSharedPages(false);  // a texture, so a batch, for each picture
     writeAsset("framed.png", *encodePng(framedPicture(160, 120, 12), nullptr));
     writeAsset("blob.png", *encodePng(framedPicture(40, 40, 20), nullptr));  // no opaque pixel
     writeImage("floor.png", 8, 8, {30, 140, 60, 255});
@@ -332,10 +319,12 @@ TEST_F(SpriteTest, OpaqueInteriorsOfTranslucentPicturesDrawTheSamePixelsAsPlainD
     const Image plain = screenDrawn(false);
     const int plainCalls = renderer().drawCallsLastFrame();
     EXPECT_TRUE(sameButForRounding(plain, screenDrawn(true)));
-    EXPECT_EQ(renderer().drawCallsLastFrame(), plainCalls + 3) << "one opaque draw for each interior";
+    EXPECT_EQ(renderer().drawCallsLastFrame(), plainCalls + 1)
+        << "the interiors, together in one opaque draw";
 }
 
 TEST_F(SpriteTest, SpritesOffTheWindowCostNoDrawCallAndBreakNoBatch) {
+    TextureCache::instance().setSharedPages(false);  // a texture, so a batch, for each picture
     writeImage("fruit.png", 8, 8, {200, 40, 40, 255});
     writeImage("log.png", 8, 8, {120, 80, 40, 255});
     // On, off (each side, and one turned so that only its corner could reach in, and does not),

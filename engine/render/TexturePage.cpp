@@ -1,0 +1,175 @@
+#include "engine/render/TexturePage.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/render/Renderer.hpp"
+
+namespace eng {
+namespace {
+
+std::vector<TexturePage*>& live() {
+    static std::vector<TexturePage*> pages;
+    return pages;
+}
+
+// Binding or deleting a texture here changes what the renderer believes is bound.
+void unsettleRenderer() {
+    if (Renderer* renderer = Renderer::current()) {
+        renderer->forgetTextureBinding();
+    }
+}
+
+// Shelf heights go up in steps of 8 rows, so that pictures of nearly the same height share one.
+int shelfHeightFor(int height) {
+    return (height + 2 + 7) / 8 * 8;
+}
+
+}  // namespace
+
+TexturePage::TexturePage() {
+    live().push_back(this);
+}
+
+TexturePage::~TexturePage() {
+    std::erase(live(), this);
+    if (name_) {
+        glDeleteTextures(1, &name_);
+        unsettleRenderer();
+    }
+}
+
+bool TexturePage::reserve(int width, int height, Place* place) {
+    if (width <= 0 || height <= 0 || width > kLargestPicture || height > kLargestPicture) {
+        return false;
+    }
+    const int needWidth = width + 2;
+    const int needHeight = shelfHeightFor(height);
+    // The lowest shelf that takes the picture without wasting more than half its height again.
+    Shelf* best = nullptr;
+    std::size_t bestSpan = 0;
+    for (Shelf& shelf : shelves_) {
+        if (shelf.height < needHeight || shelf.height > needHeight + needHeight / 2 ||
+            (best && best->height <= shelf.height)) {
+            continue;
+        }
+        for (std::size_t i = 0; i < shelf.spans.size(); ++i) {
+            if (!shelf.spans[i].used && shelf.spans[i].width >= needWidth) {
+                best = &shelf;
+                bestSpan = i;
+                break;
+            }
+        }
+    }
+    if (!best) {
+        if (top_ + needHeight > kSize) {
+            return false;
+        }
+        shelves_.push_back(Shelf{top_, needHeight, {Span{0, kSize, false}}});
+        top_ += needHeight;
+        best = &shelves_.back();
+        bestSpan = 0;
+    }
+    Span& span = best->spans[bestSpan];
+    const int x = span.x;
+    if (span.width > needWidth) {
+        const Span rest{x + needWidth, span.width - needWidth, false};
+        span.width = needWidth;
+        span.used = true;
+        best->spans.insert(best->spans.begin() + static_cast<std::ptrdiff_t>(bestSpan) + 1, rest);
+    } else {
+        span.used = true;
+    }
+    *place = Place{x + 1, best->y + 1, width, height};
+    ++pictures_;
+    return true;
+}
+
+void TexturePage::release(const Place& place) {
+    const int y = place.y - 1, x = place.x - 1;
+    const auto shelf =
+        std::find_if(shelves_.begin(), shelves_.end(), [y](const Shelf& s) { return s.y == y; });
+    if (shelf == shelves_.end()) {
+        return;
+    }
+    std::vector<Span>& spans = shelf->spans;
+    const auto it =
+        std::find_if(spans.begin(), spans.end(), [x](const Span& s) { return s.x == x && s.used; });
+    if (it == spans.end()) {
+        return;
+    }
+    it->used = false;
+    --pictures_;
+    // Merge with free neighbours, so a freed run takes a wider picture.
+    std::size_t i = static_cast<std::size_t>(it - spans.begin());
+    if (i + 1 < spans.size() && !spans[i + 1].used) {
+        spans[i].width += spans[i + 1].width;
+        spans.erase(spans.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    }
+    if (i > 0 && !spans[i - 1].used) {
+        spans[i - 1].width += spans[i].width;
+        spans.erase(spans.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    // Empty shelves at the top give their rows back, for shelves of any height.
+    while (!shelves_.empty() && shelves_.back().spans.size() == 1 && !shelves_.back().spans[0].used) {
+        top_ -= shelves_.back().height;
+        shelves_.pop_back();
+    }
+}
+
+GLuint newPictureTexture() {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return name;
+}
+
+void TexturePage::makeTexture() {
+    name_ = newPictureTexture();
+    // Transparent where no picture is (GL leaves a texture made without pixels undefined).
+    const std::vector<std::uint8_t> clear(static_cast<std::size_t>(kSize) * kSize * 4, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+}
+
+void TexturePage::put(const Place& place, const Image& image) {
+    if (image.width != place.width || image.height != place.height) {
+        return;
+    }
+    if (!name_) {
+        makeTexture();
+    }
+    // The pixels with their border: the first and last rows and columns once more around them.
+    const int w = place.width + 2, h = place.height + 2;
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
+    std::vector<std::uint8_t> framed(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    for (int row = 0; row < h; ++row) {
+        const int from = std::clamp(row - 1, 0, image.height - 1);
+        const std::uint8_t* src = image.rgba.data() + static_cast<std::size_t>(from) * rowBytes;
+        std::uint8_t* dst = framed.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(w) * 4;
+        std::memcpy(dst, src, 4);
+        std::memcpy(dst + 4, src, rowBytes);
+        std::memcpy(dst + 4 + rowBytes, src + rowBytes - 4, 4);
+    }
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, place.x - 1, place.y - 1, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
+                    framed.data());
+    unsettleRenderer();
+}
+
+void TexturePage::forgetAll() {
+    for (TexturePage* page : live()) {
+        page->name_ = 0;  // died with the old context: forgotten, not deleted
+    }
+}
+
+std::size_t TexturePage::liveCount() {
+    return live().size();
+}
+
+}  // namespace eng

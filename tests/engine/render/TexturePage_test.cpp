@@ -1,0 +1,187 @@
+#include "engine/render/TexturePage.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/base/PropertyList.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/render/TextureCache.hpp"
+#include "tests/engine/render/RenderTest.hpp"
+
+namespace eng {
+namespace {
+
+using Place = TexturePage::Place;
+
+// The place with its border, as rows and columns of the page.
+struct Room {
+    int x0, y0, x1, y1;
+};
+Room roomOf(const Place& p) {
+    return {p.x - 1, p.y - 1, p.x + p.width + 1, p.y + p.height + 1};
+}
+bool overlap(const Room& a, const Room& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+TEST(TexturePageTest, PicturesAreRefusedWhenTooLargeOrEmpty) {
+    TexturePage page;
+    Place place;
+    const struct {
+        int width, height;
+        bool taken;
+    } cases[] = {{1, 1, true},   {384, 384, true}, {385, 10, false}, {10, 385, false},
+                 {0, 10, false}, {10, -1, false},  {200, 100, true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(page.reserve(c.width, c.height, &place), c.taken) << c.width << " x " << c.height;
+    }
+    EXPECT_EQ(page.pictures(), 3);
+}
+
+TEST(TexturePageTest, PlacesOfPicturesOfManySizesNeverOverlap) {
+    TexturePage page;
+    std::vector<Place> places;
+    // Sizes that vary as a scene's pictures do, until one does not fit.
+    for (int i = 0;; ++i) {
+        Place p;
+        if (!page.reserve(20 + (i * 37) % 200, 16 + (i * 53) % 150, &p)) {
+            break;
+        }
+        places.push_back(p);
+    }
+    ASSERT_GT(places.size(), 30u);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const Room r = roomOf(places[i]);
+        ASSERT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= TexturePage::kSize && r.y1 <= TexturePage::kSize) << i;
+        for (std::size_t j = 0; j < i; ++j) {
+            ASSERT_FALSE(overlap(r, roomOf(places[j])))
+                << "places " << j << " and " << i << ", borders included";
+        }
+    }
+}
+
+TEST(TexturePageTest, RoomFreedByPicturesThatGoIsTakenAgain) {
+    TexturePage page;
+    std::vector<Place> places;
+    Place p;
+    while (page.reserve(100, 60, &p)) {
+        places.push_back(p);
+    }
+    ASSERT_EQ(places.size(), 160u) << "10 a shelf of 64 rows, 16 shelves";
+    Place again;
+    page.release(places[42]);
+    ASSERT_TRUE(page.reserve(100, 60, &again));
+    EXPECT_EQ(again.x, places[42].x);
+    EXPECT_EQ(again.y, places[42].y);
+
+    // Two neighbours freed: a picture as wide as both with their borders fits where they were.
+    page.release(again);
+    page.release(places[43]);
+    ASSERT_TRUE(page.reserve(202, 60, &again));
+    EXPECT_EQ(again.x, places[42].x);
+    EXPECT_EQ(again.y, places[42].y);
+    EXPECT_FALSE(page.reserve(100, 60, &p)) << "full again";
+
+    // Everything gone: the shelves give their rows back to pictures of any height.
+    page.release(again);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (i != 42 && i != 43) {
+            page.release(places[i]);
+        }
+    }
+    EXPECT_EQ(page.pictures(), 0);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(page.reserve(384, 384, &again), i < 4) << "two a shelf, two shelves; picture " << i;
+    }
+}
+
+class TexturePageDrawTest : public test::RenderTest {};
+
+TEST_F(TexturePageDrawTest, SmallPicturesShareAPageAndDrawTheSamePixelsInFewerCalls) {
+    // Neighbours on the page of different colours, so a sample across a border would show.
+    writeImage("a.png", 40, 30, {230, 40, 40, 255}, {40, 40, 230, 255});
+    writeImage("b.png", 24, 24, {40, 200, 60, 255});
+    writeImage("c.png", 64, 16, {250, 220, 30, 140});
+    writeImage("wide.png", 400, 20, {120, 60, 200, 255});  // too wide for a page
+    const auto build = [&](Scene& scene) {
+        const auto add = [&](const char* file, float x, float y, float scale, float rotation) {
+            Ptr<Sprite> s = Sprite::create(file);
+            s->setPosition(x, y);
+            s->setScale(scale);
+            s->setRotation(rotation);
+            scene.addChild(s);
+            return s;
+        };
+        add("a.png", 80, 100, 3.5f, 0);  // magnified: its edges are filtered
+        add("b.png", 200, 120, 4.2f, 30)->setFlipX(true);
+        Ptr<Sprite> part = add("c.png", 160, 260, 3, -12);
+        part->setTextureRect({10, 2, 30, 12});
+        part->setFlipY(true);
+        add("wide.png", 160, 340, 0.7f, 5);
+        add("a.png", 250, 400, 2, 90)->setOpacity(180);
+    };
+    TextureCache& cache = TextureCache::instance();
+    cache.setSharedPages(false);
+    build(startScene());
+    frames(1);
+    const Image own = renderer().readPixels(0, 0, 640, 960);
+    EXPECT_EQ(renderer().drawCallsLastFrame(), 5);
+
+    director().reset();
+    director().setRenderer(&renderer());
+    cache.removeAllTextures();
+    ASSERT_EQ(TexturePage::liveCount(), 0u);
+    cache.setSharedPages(true);
+    build(startScene());
+    EXPECT_TRUE(cache.textureForKey("a.png")->isOnPage());
+    EXPECT_FALSE(cache.textureForKey("wide.png")->isOnPage());
+    EXPECT_EQ(cache.textureForKey("a.png")->name(), cache.textureForKey("c.png")->name()) << "one page";
+    frames(1);
+    EXPECT_TRUE(test::sameButForRounding(own, renderer().readPixels(0, 0, 640, 960)));
+    EXPECT_EQ(renderer().drawCallsLastFrame(), 3) << "a, b and c in one call; the wide picture; a again";
+    EXPECT_EQ(TexturePage::liveCount(), 1u);
+
+    // The page goes with its last picture.
+    director().reset();
+    cache.removeAllTextures();
+    EXPECT_EQ(TexturePage::liveCount(), 0u);
+}
+
+TEST_F(TexturePageDrawTest, ParticlesOfAPictureOnAPageShowThatPicture) {
+    writeImage("other.png", 30, 30, {40, 40, 230, 255});  // first on the page, at its corner
+    writeImage("spark.png", 8, 8, {240, 30, 30, 255});
+    TextureCache::instance().addImage("other.png");
+    const std::optional<Value> dictionary = parsePropertyList(R"(<plist version="1.0"><dict>
+        <key>maxParticles</key><real>40</real><key>duration</key><real>-1</real>
+        <key>angle</key><real>90</real><key>angleVariance</key><real>30</real>
+        <key>speed</key><real>60</real><key>particleLifespan</key><real>2</real>
+        <key>startParticleSize</key><real>24</real><key>finishParticleSize</key><real>24</real>
+        <key>startColorRed</key><real>1</real><key>startColorGreen</key><real>1</real>
+        <key>startColorBlue</key><real>1</real><key>startColorAlpha</key><real>1</real>
+        <key>finishColorRed</key><real>1</real><key>finishColorGreen</key><real>1</real>
+        <key>finishColorBlue</key><real>1</real><key>finishColorAlpha</key><real>1</real>
+        <key>textureFileName</key><string>spark.png</string>
+        </dict></plist>)",
+                                                              nullptr);
+    ASSERT_TRUE(dictionary);
+    Ptr<ParticleSystem> sparks = ParticleSystem::createWithDictionary(*dictionary, "sparks");
+    ASSERT_TRUE(sparks->isValid());
+    ASSERT_TRUE(TextureCache::instance().textureForKey("spark.png")->isOnPage());
+    sparks->setPosition(160, 150);
+    startScene().addChild(sparks);
+    frames(40);
+    const Image screen = renderer().readPixels(0, 0, 640, 960);
+    std::size_t red = 0, other = 0;
+    for (std::size_t i = 0; i < screen.rgba.size(); i += 4) {
+        const std::uint8_t r = screen.rgba[i], g = screen.rgba[i + 1], b = screen.rgba[i + 2];
+        red += r > 200 && g < 60 && b < 60;
+        other += (g > 60 || b > 60);
+    }
+    EXPECT_GT(red, 2000u) << "the spark's red, the particles' size";
+    EXPECT_EQ(other, 0u) << "nothing of the page around it";
+}
+
+}  // namespace
+}  // namespace eng
