@@ -6,7 +6,8 @@
 //     picture in transparent corners, a third of it empty); and the game's own pictures as the
 //     menu layers them: its sky (opaque), its garden (translucent, a quarter of it opaque) and N
 //     fruits and bombs of six pictures at the game's scale, moving and turning.
-//  2. Draw calls for 50 sprites over 5 textures in painter's order, against the texture changes.
+//  2. Draw calls for 50 sprites of 5 small pictures in painter's order, against the picture changes
+//     (the pictures share a texture page, so one).
 //  3. Time to load a 768 × 1024 PNG into a texture, median of 20 cold loads.
 #include <SDL.h>
 
@@ -289,7 +290,8 @@ int main() {
         }
         director.replaceScene(scene);
         director.mainLoop(1.0 / 60);
-        std::printf("painter's order: 50 sprites over 5 textures: %d draw calls for %d texture changes\n",
+        std::printf("painter's order: 50 sprites of 5 small pictures: %d draw calls for %d picture changes "
+                    "(shared pages: 1)\n",
                     renderer.drawCallsLastFrame(), changes);
         director.reset();
     }

@@ -31,9 +31,15 @@ void main() {
     v_color = a_color;
 })";
 
+// Texture coordinates at high precision where there is one: mediump's step near 1.0 is half a
+// texel of a 1024-pixel texture (a picture page, a tall backdrop).
 constexpr const char* kFragmentShader = R"(
 precision mediump float;
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+varying highp vec2 v_texCoord;
+#else
 varying vec2 v_texCoord;
+#endif
 varying vec4 v_color;
 uniform sampler2D u_texture;
 void main() {
