@@ -290,9 +290,10 @@ int main() {
         }
         director.replaceScene(scene);
         director.mainLoop(1.0 / 60);
-        std::printf("painter's order: 50 sprites of 5 small pictures: %d draw calls for %d picture changes "
-                    "(shared pages: 1)\n",
-                    renderer.drawCallsLastFrame(), changes);
+        std::printf(
+            "painter's order: 50 sprites of 5 small pictures: %d draw calls for %d picture changes "
+            "(shared pages: 1)\n",
+            renderer.drawCallsLastFrame(), changes);
         director.reset();
     }
 

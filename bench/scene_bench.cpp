@@ -3,12 +3,12 @@
 // (--seconds) after its build. Prints, per scene: the build frame (the scene made and the frame
 // drawn, as when a tap builds it), the worst frame until the new scene is on the screen and how
 // many frames the old one went on meanwhile (pictures decoding), the mean, 99th percentile and
-// worst frame after it, draw calls, heap allocations per steady frame (the whole process's) and
-// the texture memory then; "ours" counts the allocations of the same kind of frame without
-// drawing, so without the GL driver's own. With --plain the sprites' quads are not shrunk to their pictures'
-// visible boxes, for the figures before and after that in one run; with --own-textures every picture has
-// a texture of its own (no shared pages). Then the menu's two popups:
-// the frame of the tap that builds one and the worst of the next half second. --workers N decodes the
+// worst frame after it, draw calls, heap allocations per steady frame (the whole process's), the
+// texture memory then and the part of it the scene's own pictures take ("used"); "ours" counts the
+// allocations of the same kind of frame without drawing, so without the GL driver's own. With --plain the
+// sprites' quads are not shrunk to their pictures' visible boxes, for the figures before and after that in
+// one run; with --own-textures every picture has a texture of its own (no shared pages). Then the menu's two
+// popups: the frame of the tap that builds one and the worst of the next half second. --workers N decodes the
 // pictures on N threads, as the window and the phone do (0, the default, as the headless host).
 // --growth S then leaves each scene running S seconds undrawn, and prints the nodes in it and the
 // game's and engine's time a frame (no drawing) over its first and its last second.
@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "engine/platform/HeadlessGLView.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/render/ImageDecoder.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/Texture2D.hpp"
 #include "engine/render/TextureCache.hpp"
@@ -62,6 +64,35 @@ std::size_t nodesIn(const eng::Node* node) {
         n += nodesIn(child.get());
     }
     return n;
+}
+
+// The pictures the scene's nodes hold (shown or not yet), each once: the bytes their pixels take.
+void collectTextures(const eng::Node* node, std::set<const eng::Texture2D*>* out) {
+    if (!node) {
+        return;
+    }
+    const eng::Texture2D* texture = nullptr;
+    if (const auto* sprite = dynamic_cast<const eng::Sprite*>(node)) {
+        texture = sprite->texture();
+    } else if (const auto* particles = dynamic_cast<const eng::ParticleSystem*>(node)) {
+        texture = particles->texture();
+    }
+    if (texture) {
+        out->insert(texture);
+    }
+    for (const eng::Ptr<eng::Node>& child : node->children()) {
+        collectTextures(child.get(), out);
+    }
+}
+
+std::size_t bytesUsedBy(const eng::Node* scene) {
+    std::set<const eng::Texture2D*> textures;
+    collectTextures(scene, &textures);
+    std::size_t bytes = 0;
+    for (const eng::Texture2D* t : textures) {
+        bytes += static_cast<std::size_t>(t->pixelsWide()) * static_cast<std::size_t>(t->pixelsHigh()) * 4;
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -132,8 +163,8 @@ int main(int argc, char** argv) {
         "scene\n",
         frame.width, frame.height, threads ? threads : "(all)", plain ? "plain" : "tight",
         ownTextures ? "a texture for each picture" : "small pictures on shared pages", workers, seconds);
-    std::printf("%-16s %9s %9s %5s %8s %8s %8s %6s %8s %8s %9s\n", "scene", "build ms", "change ms", "held",
-                "mean ms", "p99 ms", "max ms", "calls", "allocs", "ours", "tex MiB");
+    std::printf("%-16s %9s %9s %5s %8s %8s %8s %6s %8s %8s %9s %9s\n", "scene", "build ms", "change ms",
+                "held", "mean ms", "p99 ms", "max ms", "calls", "allocs", "ours", "tex MiB", "used MiB");
     for (const std::string& name : SceneDirectory::names()) {
         const auto t0 = Clock::now();
         module.startAt(name, 2);
@@ -166,10 +197,11 @@ int main(int argc, char** argv) {
         for (double t : times) {
             sum += t;
         }
-        std::printf("%-16s %9.1f %9.1f %5d %8.2f %8.2f %8.2f %6d %8.1f %8.2f %9.1f\n", name.c_str(), build,
-                    change, held, sum / static_cast<double>(times.size()), times[times.size() * 99 / 100],
-                    times.back(), calls, allocations, own,
-                    static_cast<double>(eng::Texture2D::liveBytes()) / (1 << 20));
+        std::printf("%-16s %9.1f %9.1f %5d %8.2f %8.2f %8.2f %6d %8.1f %8.2f %9.1f %9.1f\n", name.c_str(),
+                    build, change, held, sum / static_cast<double>(times.size()),
+                    times[times.size() * 99 / 100], times.back(), calls, allocations, own,
+                    static_cast<double>(eng::Texture2D::liveBytes()) / (1 << 20),
+                    static_cast<double>(bytesUsedBy(eng::Director::instance().runningScene())) / (1 << 20));
     }
     // The menu's two popups, built by a tap (no scene change waits for them): the tap's frame and
     // the worst of the next half second.

@@ -140,6 +140,7 @@ public:
     enum class State { Queued, Decoding, Done, Taken };
 
     explicit Job(std::string bytes) : bytes_(std::move(bytes)) {}
+    explicit Job(DecodedPicture picture) : state_(State::Done), result_(std::move(picture)) {}
 
     // Decodes the picture here unless someone has begun it.
     void run() {
@@ -264,6 +265,10 @@ std::shared_ptr<ImageDecoder::Job> ImageDecoder::decode(std::string bytes) {
     }
     job->run();  // decoded now; the picture waits in the job to be taken
     return job;
+}
+
+std::shared_ptr<ImageDecoder::Job> ImageDecoder::holding(DecodedPicture picture) {
+    return std::make_shared<Job>(std::move(picture));
 }
 
 bool ImageDecoder::isDone(const Job& job) {

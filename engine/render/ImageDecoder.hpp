@@ -72,6 +72,8 @@ public:
 
     /// A job decoding `bytes`: queued for the workers, or already done without them.
     std::shared_ptr<Job> decode(std::string bytes);
+    /// A job that is done already, with this picture (one decoded on the caller's thread).
+    static std::shared_ptr<Job> holding(DecodedPicture picture);
     /// True once the job's picture is ready (never blocks).
     static bool isDone(const Job& job);
     /// The job's picture, decoding it on this thread if no worker has begun it, else waiting.

@@ -16,6 +16,9 @@ namespace {
 // Quads per draw call: 16-bit indices address 65 536 vertices.
 constexpr std::size_t kMaxQuads = 16383;
 
+// Pixels of decoded pictures uploaded ahead of their first draw, at most, a frame.
+constexpr std::size_t kUploadBytesPerFrame = 4u << 20;
+
 constexpr const char* kVertexShader = R"(
 attribute vec2 a_position;
 attribute vec2 a_texCoord;
@@ -216,6 +219,9 @@ void Renderer::drawFrame(Scene* running) {
         return;
     }
     drawCalls_ = 0;
+    // Pictures decoded and not yet drawn (a scene just built, a popup) go up now, so their pixels
+    // do not wait in memory twice and the pages they share are made with all their places known.
+    Texture2D::settleDecoded(kUploadBytesPerFrame);
     pushTarget(view_.framebuffer(), view_.viewport(), view_.designSize());
     glClearColor(0, 0, 0, 1);
     glClear(depthPass_ ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
@@ -237,13 +243,13 @@ void Renderer::drawFrame(Scene* running) {
         if (shownScene_) {
             SpriteFrameCache::instance().removeUnusedSpriteFrames();
             TextureCache::instance().removeUnusedTextures();
+            TextureCache::instance().compactPages();
         }
         shownScene_ = running;
     }
 }
 
 bool Renderer::readyForNewScene() {
-    constexpr std::size_t kUploadBytesPerFrame = 4u << 20;
     return Texture2D::settleDecoded(kUploadBytesPerFrame);
 }
 

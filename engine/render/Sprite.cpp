@@ -108,6 +108,11 @@ void Sprite::cornersOf(Rect part, const AffineTransform& toWorld, Quad* out) con
 bool Sprite::visibleQuad(const AffineTransform& toWorld, Quad* out) const {
     const bool leavesClearPixels = blend_.dst == GL_ONE_MINUS_SRC_ALPHA || blend_.dst == GL_ONE;
     if (!g_tightQuads || !leavesClearPixels || !texture_ || rect_.isEmpty()) {
+        if (texture_ && texture_->isOnPage()) {
+            // A rectangle larger than the picture stops at its border: its neighbours on the page lie beyond.
+            return quadOfTexels({-1, -1, texture_->size().width + 2, texture_->size().height + 2}, toWorld,
+                                out);
+        }
         *out = quad(toWorld);
         return true;
     }

@@ -27,12 +27,11 @@ void Texture2D::placeOnPage(std::optional<OnPage> onPage) {
     }
 }
 
-Ptr<Texture2D> Texture2D::create(const Image& image, Source source, std::optional<OnPage> onPage) {
+Ptr<Texture2D> Texture2D::create(const Image& image, Source source) {
     Ptr<Texture2D> t(new Texture2D());
     t->source_ = std::move(source);
     t->width_ = image.width;
     t->height_ = image.height;
-    t->placeOnPage(std::move(onPage));
     t->upload(&image, pixelFactsOf(image), image.width, image.height);
     live().push_back(t.get());
     return t;
@@ -76,8 +75,8 @@ Texture2D::~Texture2D() {
 
 Texture2D::TexCoords Texture2D::texCoords() const {
     if (page_) {
-        constexpr float kTexel = 1.0f / TexturePage::kSize;
-        return {static_cast<float>(place_.x) * kTexel, static_cast<float>(place_.y) * kTexel, kTexel, kTexel};
+        const float du = 1.0f / TexturePage::kSize, dv = 1.0f / static_cast<float>(page_->height());
+        return {static_cast<float>(place_.x) * du, static_cast<float>(place_.y) * dv, du, dv};
     }
     return {0, 0, width_ > 0 ? 1.0f / static_cast<float>(width_) : 1.0f,
             height_ > 0 ? 1.0f / static_cast<float>(height_) : 1.0f};
@@ -145,6 +144,67 @@ bool Texture2D::settleDecoded(std::size_t budgetBytes) {
     return allDone;
 }
 
+void Texture2D::moveTo(std::shared_ptr<TexturePage> page, const TexturePage::Place& to) {
+    const bool copied = !onPage_ || page->copy(*page_, place_, to);
+    page_->release(place_);
+    page_ = std::move(page);
+    place_ = to;
+    if (!copied) {
+        // GL could not read the old page: the pixels come from where they came from first.
+        std::optional<Image> image = source_ ? source_() : std::nullopt;
+        upload(image && image->width == width_ && image->height == height_ ? &*image : nullptr, facts_,
+               width_, height_);
+    }
+}
+
+std::vector<std::shared_ptr<TexturePage>> Texture2D::repackSparsePages() {
+    // The pictures on pages less than three quarters full, and the bytes those pages take.
+    std::vector<Texture2D*> pictures;
+    std::vector<const TexturePage*> sparse;
+    std::size_t bytesBefore = 0;
+    for (Texture2D* t : live()) {
+        if (!t->page_ || t->page_->fullness() >= 0.75) {
+            continue;
+        }
+        pictures.push_back(t);
+        if (std::find(sparse.begin(), sparse.end(), t->page_.get()) == sparse.end()) {
+            sparse.push_back(t->page_.get());
+            bytesBefore += std::size_t{TexturePage::kSize} * static_cast<std::size_t>(t->page_->height()) * 4;
+        }
+    }
+    // Packed again, tallest first, on pages of their own; only worth it when they take less.
+    std::sort(pictures.begin(), pictures.end(), [](const Texture2D* a, const Texture2D* b) {
+        return a->height_ != b->height_ ? a->height_ > b->height_ : a->width_ > b->width_;
+    });
+    std::vector<std::shared_ptr<TexturePage>> fresh;
+    std::vector<std::pair<std::size_t, TexturePage::Place>> places;
+    for (const Texture2D* t : pictures) {
+        TexturePage::Place place;
+        std::size_t into = 0;
+        while (into < fresh.size() && !fresh[into]->reserve(t->width_, t->height_, &place)) {
+            ++into;
+        }
+        if (into == fresh.size()) {
+            fresh.push_back(std::make_shared<TexturePage>());
+            if (!fresh.back()->reserve(t->width_, t->height_, &place)) {
+                return {};
+            }
+        }
+        places.push_back({into, place});
+    }
+    std::size_t bytesAfter = 0;
+    for (const std::shared_ptr<TexturePage>& page : fresh) {
+        bytesAfter += std::size_t{TexturePage::kSize} * static_cast<std::size_t>(page->height()) * 4;
+    }
+    if (bytesAfter >= bytesBefore) {
+        return {};  // the new pages go unmade: nothing was uploaded to them
+    }
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        pictures[i]->moveTo(fresh[places[i].first], places[i].second);
+    }
+    return fresh;
+}
+
 void Texture2D::reloadAll() {
     TexturePage::forgetAll();
     for (Texture2D* t : live()) {
@@ -170,7 +230,7 @@ std::size_t Texture2D::liveBytes() {
             bytes += static_cast<std::size_t>(t->width_) * static_cast<std::size_t>(t->height_) * 4;
         }
     }
-    return bytes + TexturePage::liveCount() * std::size_t{TexturePage::kSize} * TexturePage::kSize * 4;
+    return bytes + TexturePage::liveBytes();
 }
 
 std::size_t Texture2D::liveCount() {

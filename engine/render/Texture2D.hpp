@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Math.hpp"
 #include "engine/base/Ref.hpp"
@@ -44,13 +45,13 @@ public:
         float v(float y) const { return v0 + y * dv; }
     };
 
-    /// A texture of the image's pixels; `source` gives them again later. With `onPage`, the
-    /// pixels go to that place instead of a texture of their own.
-    static Ptr<Texture2D> create(const Image& image, Source source, std::optional<OnPage> onPage = {});
+    /// A texture of the image's pixels; `source` gives them again later.
+    static Ptr<Texture2D> create(const Image& image, Source source);
     /// A transparent texture of the size given (render targets).
     static Ptr<Texture2D> createEmpty(int width, int height);
     /// A texture of `width` × `height` pixels that `job` is decoding; a picture of another size,
-    /// or none, leaves it empty, and says so in the log.
+    /// or none, leaves it empty, and says so in the log. With `onPage`, the pixels go to that
+    /// place on a shared page instead of a texture of their own.
     static Ptr<Texture2D> createPending(int width, int height, std::shared_ptr<ImageDecoder::Job> job,
                                         Source source, std::optional<OnPage> onPage = {});
     /// A texture with no pixels (what a missing image gives).
@@ -98,6 +99,11 @@ public:
     const std::string& fileName() const { return fileName_; }
     void setFileName(std::string name) { fileName_ = std::move(name); }
 
+    /// Packs the pictures of pages less than three quarters full again, tallest first, on new pages (the
+    /// pixels copied on the GPU), when those take less memory than the old ones, which then go;
+    /// returns the new pages. Run when a scene change has let the old scene's pictures go.
+    /// Sprites follow, as they take their texture coordinates at each draw.
+    static std::vector<std::shared_ptr<TexturePage>> repackSparsePages();
     /// Rebuilds every live texture in the current context.
     static void reloadAll();
     static std::size_t liveCount();
@@ -107,6 +113,8 @@ public:
 private:
     Texture2D() = default;
     void placeOnPage(std::optional<OnPage> onPage);
+    /// Moves the picture to `to` on `page` (its pixels with it).
+    void moveTo(std::shared_ptr<TexturePage> page, const TexturePage::Place& to);
     void upload(const Image* image, const PixelFacts& facts, int width, int height) const;
     /// Takes a pending decode's pixels (waiting for them if need be) and uploads them.
     void settle() const {

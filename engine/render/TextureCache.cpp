@@ -18,18 +18,10 @@ std::optional<std::string> readAsset(const std::string& file, bool quiet) {
     return bytes;
 }
 
-// Reads and decodes an asset image; logs why when it cannot.
-std::optional<Image> loadAssetImage(const std::string& file, bool quiet) {
-    const std::optional<std::string> bytes = readAsset(file, quiet);
-    if (!bytes) {
-        return std::nullopt;
-    }
-    std::string error;
-    std::optional<Image> image = decodePng(*bytes, &error);
-    if (!image && !quiet) {
-        logUnreadablePicture(file, error);
-    }
-    return image;
+// Reads and decodes an asset image again (after a context loss), quietly: it was read before.
+std::optional<Image> reloadAssetImage(const std::string& file) {
+    const std::optional<std::string> bytes = readAsset(file, true);
+    return bytes ? decodePng(*bytes, nullptr) : std::nullopt;
 }
 
 template <class Map>
@@ -50,7 +42,7 @@ Ptr<Texture2D> TextureCache::addImage(std::string_view file) {
         return it->second;
     }
     const std::string name(file);
-    const auto reload = [name] { return loadAssetImage(name, true); };
+    const auto reload = [name] { return reloadAssetImage(name); };
     Ptr<Texture2D> texture;
     ImageDecoder& decoder = ImageDecoder::instance();
     if (decoder.workers() > 0) {
@@ -65,10 +57,23 @@ Ptr<Texture2D> TextureCache::addImage(std::string_view file) {
                       ? Texture2D::createPending(size->width, size->height, decoder.decode(std::move(*bytes)),
                                                  reload, placeFor(size->width, size->height))
                       : Texture2D::createNull();
+    } else if (std::optional<std::string> bytes = readAsset(name, false)) {
+        DecodedPicture picture = decodePicture(*bytes);
+        if (!picture.image) {
+            logUnreadablePicture(name, picture.error);
+            texture = Texture2D::createNull();
+        } else if (std::optional<Texture2D::OnPage> place =
+                       placeFor(picture.image->width, picture.image->height)) {
+            // Uploaded with the next frame, once the scene being built has reserved all its places:
+            // the page is then made as tall as they need.
+            const int width = picture.image->width, height = picture.image->height;
+            texture = Texture2D::createPending(width, height, ImageDecoder::holding(std::move(picture)),
+                                               reload, std::move(place));
+        } else {
+            texture = Texture2D::create(*picture.image, reload);
+        }
     } else {
-        std::optional<Image> image = loadAssetImage(name, false);
-        texture = image ? Texture2D::create(*image, reload, placeFor(image->width, image->height))
-                        : Texture2D::createNull();
+        texture = Texture2D::createNull();
     }
     texture->setFileName(name);
     textures_.emplace(name, texture);
@@ -103,6 +108,12 @@ Texture2D* TextureCache::textureForKey(std::string_view file) const {
 
 void TextureCache::removeUnusedTextures() {
     removeUnused(textures_);
+}
+
+void TextureCache::compactPages() {
+    for (const std::shared_ptr<TexturePage>& page : Texture2D::repackSparsePages()) {
+        pages_.emplace_back(page);  // held by the pictures moved onto it
+    }
 }
 
 Ptr<SpriteFrame> SpriteFrame::create(Ptr<Texture2D> texture, Rect rect) {

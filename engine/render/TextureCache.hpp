@@ -27,6 +27,8 @@ public:
     void removeAllTextures() { textures_.clear(); }
     /// Drops the textures nothing else holds.
     void removeUnusedTextures();
+    /// Packs the pictures of pages left sparse (after a scene change) onto fewer rows.
+    void compactPages();
     std::size_t size() const { return textures_.size(); }
     /// Whether pictures loaded from now on may go on shared pages (on by default; off, each has a
     /// texture of its own).

@@ -20,6 +20,27 @@ void unsettleRenderer() {
     }
 }
 
+// Reads the texture through a framebuffer, as glCopyTexSubImage2D's source; false (nothing bound)
+// when GL cannot. `previous` gets the framebuffer to go back to.
+bool bindForReading(GLuint texture, GLuint* framebuffer, GLint* previous) {
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, previous);
+    glGenFramebuffers(1, framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, *framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        return true;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(*previous));
+    glDeleteFramebuffers(1, framebuffer);
+    return false;
+}
+
+void unbindAfterReading(GLuint framebuffer, GLint previous) {
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDeleteFramebuffers(1, &framebuffer);
+    unsettleRenderer();
+}
+
 // Shelf heights go up in steps of 8 rows, so that pictures of nearly the same height share one.
 int shelfHeightFor(int height) {
     return (height + 2 + 7) / 8 * 8;
@@ -62,13 +83,11 @@ bool TexturePage::reserve(int width, int height, Place* place) {
         }
     }
     if (!best) {
-        if (top_ + needHeight > kSize) {
+        best = newShelf(needHeight);
+        bestSpan = 0;
+        if (!best) {
             return false;
         }
-        shelves_.push_back(Shelf{top_, needHeight, {Span{0, kSize, false}}});
-        top_ += needHeight;
-        best = &shelves_.back();
-        bestSpan = 0;
     }
     Span& span = best->spans[bestSpan];
     const int x = span.x;
@@ -82,7 +101,42 @@ bool TexturePage::reserve(int width, int height, Place* place) {
     }
     *place = Place{x + 1, best->y + 1, width, height};
     ++pictures_;
+    usedArea_ += static_cast<long>(needWidth) * best->height;
     return true;
+}
+
+TexturePage::Shelf* TexturePage::newShelf(int rows) {
+    // Empty shelves next to each other give their rows to a shelf of another height.
+    const auto empty = [](const Shelf& shelf) { return shelf.spans.size() == 1 && !shelf.spans[0].used; };
+    for (std::size_t first = 0; first < shelves_.size(); ++first) {
+        int run = 0;
+        std::size_t end = first;
+        while (end < shelves_.size() && empty(shelves_[end]) && run < rows) {
+            run += shelves_[end++].height;
+        }
+        if (run < rows) {
+            first = end;  // the run stops at a shelf in use (or the top)
+            continue;
+        }
+        const int y = shelves_[first].y;
+        const auto at = [this, first] { return shelves_.begin() + static_cast<std::ptrdiff_t>(first); };
+        shelves_.erase(at(), shelves_.begin() + static_cast<std::ptrdiff_t>(end));
+        if (run > rows) {
+            shelves_.insert(at(), Shelf{y + rows, run - rows, {Span{0, kSize, false}}});
+        }
+        return &*shelves_.insert(at(), Shelf{y, rows, {Span{0, kSize, false}}});
+    }
+    if (top_ + rows > kSize) {
+        return nullptr;
+    }
+    const int height = std::max(height_, (top_ + rows + kRowStep - 1) / kRowStep * kRowStep);
+    if (name_ && height > height_) {
+        return nullptr;  // made already: a texture drawn from is not made anew, so it keeps its rows
+    }
+    height_ = height;
+    shelves_.push_back(Shelf{top_, rows, {Span{0, kSize, false}}});
+    top_ += rows;
+    return &shelves_.back();
 }
 
 void TexturePage::release(const Place& place) {
@@ -100,6 +154,7 @@ void TexturePage::release(const Place& place) {
     }
     it->used = false;
     --pictures_;
+    usedArea_ -= static_cast<long>(it->width) * shelf->height;
     // Merge with free neighbours, so a freed run takes a wider picture.
     std::size_t i = static_cast<std::size_t>(it - spans.begin());
     if (i + 1 < spans.size() && !spans[i + 1].used) {
@@ -130,10 +185,9 @@ GLuint newPictureTexture() {
 
 void TexturePage::makeTexture() {
     name_ = newPictureTexture();
-    // Transparent where no picture is (GL leaves a texture made without pixels undefined).
-    const std::vector<std::uint8_t> clear(static_cast<std::size_t>(kSize) * kSize * 4, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+    // No pixels: only the places are ever sampled, and each gets its pixels before it is drawn.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSize, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    unsettleRenderer();
 }
 
 void TexturePage::put(const Place& place, const Image& image) {
@@ -162,6 +216,25 @@ void TexturePage::put(const Place& place, const Image& image) {
     unsettleRenderer();
 }
 
+bool TexturePage::copy(const TexturePage& from, const Place& at, const Place& to) {
+    if (!from.name_ || at.width != to.width || at.height != to.height) {
+        return false;
+    }
+    if (!name_) {
+        makeTexture();
+    }
+    GLuint framebuffer = 0;
+    GLint previous = 0;
+    if (!bindForReading(from.name_, &framebuffer, &previous)) {
+        return false;
+    }
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, to.x - 1, to.y - 1, at.x - 1, at.y - 1, at.width + 2,
+                        at.height + 2);
+    unbindAfterReading(framebuffer, previous);
+    return true;
+}
+
 void TexturePage::forgetAll() {
     for (TexturePage* page : live()) {
         page->name_ = 0;  // died with the old context: forgotten, not deleted
@@ -170,6 +243,14 @@ void TexturePage::forgetAll() {
 
 std::size_t TexturePage::liveCount() {
     return live().size();
+}
+
+std::size_t TexturePage::liveBytes() {
+    std::size_t bytes = 0;
+    for (const TexturePage* page : live()) {
+        bytes += std::size_t{kSize} * static_cast<std::size_t>(page->height_) * 4;
+    }
+    return bytes;
 }
 
 }  // namespace eng

@@ -21,11 +21,18 @@ GLuint newPictureTexture();
 /// A place freed by a picture that goes is taken by the next that fits it on its shelf. Pages are
 /// kept alive by the pictures on them; the GL texture is made on the first upload, and made again
 /// after a context loss (forgetAll, then each picture puts its pixels back).
+///
+/// A page is kSize texels wide and only as tall as its shelves need, in steps of kRowStep rows
+/// up to kSize, so one with a few pictures costs little memory. Its texture is made with the first
+/// picture's pixels (the next frame after a scene is built, so with all its places reserved) and
+/// is never made again in that context: a page that is drawn from takes new pictures only in the
+/// rows it has (remaking it would stall the frames that use it).
 class TexturePage {
 public:
-    /// Pages are square, of this many pixels a side: small enough to be cheap on any phone, a
-    /// scene's small pictures fill one or two.
+    /// The most a page is, each way: small enough to be cheap on any phone, large enough for a
+    /// scene's small pictures to fill one or two.
     static constexpr int kSize = 1024;
+    static constexpr int kRowStep = 128;
     /// Pictures up to this size each way go on pages; larger ones are not worth the room.
     static constexpr int kLargestPicture = 384;
 
@@ -48,15 +55,25 @@ public:
     void release(const Place& place);
     /// Copies premultiplied pixels of the place's size into it, with their border.
     void put(const Place& place, const Image& image);
+    /// Copies a picture, border and all, from its place on another page to `to` here (a picture
+    /// moving); false when GL cannot read that page (its pixels must then come from elsewhere).
+    bool copy(const TexturePage& from, const Place& at, const Place& to);
     /// The GL texture (0 until the first put in this context).
     GLuint name() const { return name_; }
+    /// Its rows (it is always kSize wide).
+    int height() const { return height_; }
     /// Pictures on the page.
     int pictures() const { return pictures_; }
+    /// The share of the page its pictures' places take, 0 to 1.
+    double fullness() const {
+        return static_cast<double>(usedArea_) / (static_cast<double>(kSize) * static_cast<double>(height_));
+    }
 
     /// After a context loss: every page's texture died with the old context.
     static void forgetAll();
-    /// Pages alive, each kSize × kSize × 4 bytes.
+    /// Pages alive, and the bytes of their textures (4 a texel).
     static std::size_t liveCount();
+    static std::size_t liveBytes();
 
 private:
     struct Span {
@@ -69,11 +86,16 @@ private:
         int height;
         std::vector<Span> spans;  // left to right, covering the whole width
     };
+    /// A new shelf of `rows`: over empty shelves, or above the last (within the texture's rows once
+    /// it is made); null when there is no room for it.
+    Shelf* newShelf(int rows);
     void makeTexture();
 
     std::vector<Shelf> shelves_;  // bottom to top
     int top_ = 0;                 // first row above the last shelf
     int pictures_ = 0;
+    long usedArea_ = 0;      // texels of the places taken, borders included
+    int height_ = kRowStep;  // rows the shelves need, and the texture has once made
     GLuint name_ = 0;
 };
 
