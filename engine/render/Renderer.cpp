@@ -221,7 +221,10 @@ void Renderer::drawFrame(Scene* running) {
     drawCalls_ = 0;
     // Pictures decoded and not yet drawn (a scene just built, a popup) go up now, so their pixels
     // do not wait in memory twice and the pages they share are made with all their places known.
-    Texture2D::settleDecoded(kUploadBytesPerFrame);
+    if (!uploadedThisFrame_) {
+        Texture2D::settleDecoded(kUploadBytesPerFrame);
+    }
+    uploadedThisFrame_ = false;
     pushTarget(view_.framebuffer(), view_.viewport(), view_.designSize());
     glClearColor(0, 0, 0, 1);
     glClear(depthPass_ ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
@@ -250,6 +253,7 @@ void Renderer::drawFrame(Scene* running) {
 }
 
 bool Renderer::readyForNewScene() {
+    uploadedThisFrame_ = true;  // the frame's uploads: drawFrame does not add its own
     return Texture2D::settleDecoded(kUploadBytesPerFrame);
 }
 

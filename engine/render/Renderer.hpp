@@ -151,6 +151,7 @@ private:
     GLuint bandTexture_ = 0;
     int bandWidth_ = 0;
     const Scene* shownScene_ = nullptr;  // the scene the last frame showed (never dereferenced)
+    bool uploadedThisFrame_ = false;     // a waiting scene change has had this frame's uploads
 
     // GL state cache.
     static constexpr GLuint kUnknownTexture = ~GLuint{0};

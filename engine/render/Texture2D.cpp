@@ -134,12 +134,15 @@ bool Texture2D::settleDecoded(std::size_t budgetBytes) {
         if (!t->pending_) {
             continue;
         }
-        if (sent >= budgetBytes || !ImageDecoder::isDone(*t->pending_)) {
+        // Within the budget; a picture larger than all of it goes up alone.
+        const std::size_t bytes =
+            static_cast<std::size_t>(t->width_) * static_cast<std::size_t>(t->height_) * 4;
+        if ((sent > 0 && sent + bytes > budgetBytes) || !ImageDecoder::isDone(*t->pending_)) {
             allDone = false;
             continue;
         }
         t->settlePending();
-        sent += static_cast<std::size_t>(t->width_) * static_cast<std::size_t>(t->height_) * 4;
+        sent += bytes;
     }
     return allDone;
 }

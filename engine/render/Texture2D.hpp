@@ -91,8 +91,8 @@ public:
     }
     /// Still waiting for its pixels.
     bool isPending() const { return pending_ != nullptr; }
-    /// Uploads the pixels of pending textures whose decoding has finished, until about `budgetBytes`
-    /// have gone up; true when none is left pending.
+    /// Uploads the pixels of pending textures whose decoding has finished, up to `budgetBytes` (or
+    /// one picture larger than that); true when none is left pending.
     static bool settleDecoded(std::size_t budgetBytes);
 
     /// The asset file the texture was loaded from, or empty.

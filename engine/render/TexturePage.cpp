@@ -20,27 +20,6 @@ void unsettleRenderer() {
     }
 }
 
-// Reads the texture through a framebuffer, as glCopyTexSubImage2D's source; false (nothing bound)
-// when GL cannot. `previous` gets the framebuffer to go back to.
-bool bindForReading(GLuint texture, GLuint* framebuffer, GLint* previous) {
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, previous);
-    glGenFramebuffers(1, framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, *framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-        return true;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(*previous));
-    glDeleteFramebuffers(1, framebuffer);
-    return false;
-}
-
-void unbindAfterReading(GLuint framebuffer, GLint previous) {
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    glDeleteFramebuffers(1, &framebuffer);
-    unsettleRenderer();
-}
-
 // Shelf heights go up in steps of 8 rows, so that pictures of nearly the same height share one.
 int shelfHeightFor(int height) {
     return (height + 2 + 7) / 8 * 8;
@@ -223,16 +202,23 @@ bool TexturePage::copy(const TexturePage& from, const Place& at, const Place& to
     if (!name_) {
         makeTexture();
     }
-    GLuint framebuffer = 0;
+    // The old page is read through a framebuffer: its texel (x, y) is the framebuffer's pixel (x, y).
     GLint previous = 0;
-    if (!bindForReading(from.name_, &framebuffer, &previous)) {
-        return false;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, from.name_, 0);
+    const bool readable = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (readable) {
+        glBindTexture(GL_TEXTURE_2D, name_);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, to.x - 1, to.y - 1, at.x - 1, at.y - 1, at.width + 2,
+                            at.height + 2);
     }
-    glBindTexture(GL_TEXTURE_2D, name_);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, to.x - 1, to.y - 1, at.x - 1, at.y - 1, at.width + 2,
-                        at.height + 2);
-    unbindAfterReading(framebuffer, previous);
-    return true;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDeleteFramebuffers(1, &framebuffer);
+    unsettleRenderer();
+    return readable;
 }
 
 void TexturePage::forgetAll() {

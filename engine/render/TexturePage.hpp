@@ -18,15 +18,16 @@ GLuint newPictureTexture();
 /// border, as it would read the edge again on a texture of its own (clamped), and never a
 /// neighbour.
 ///
-/// A place freed by a picture that goes is taken by the next that fits it on its shelf. Pages are
-/// kept alive by the pictures on them; the GL texture is made on the first upload, and made again
-/// after a context loss (forgetAll, then each picture puts its pixels back).
+/// A place freed by a picture that goes is taken by the next that fits it on its shelf, and empty
+/// shelves side by side become a shelf of another height. Pages are kept alive by the pictures on
+/// them.
 ///
 /// A page is kSize texels wide and only as tall as its shelves need, in steps of kRowStep rows
 /// up to kSize, so one with a few pictures costs little memory. Its texture is made with the first
 /// picture's pixels (the next frame after a scene is built, so with all its places reserved) and
-/// is never made again in that context: a page that is drawn from takes new pictures only in the
-/// rows it has (remaking it would stall the frames that use it).
+/// is not made again in that context: a page that is drawn from takes new pictures only in the
+/// rows it has (remaking it would stall the frames that use it). After a context loss it is made
+/// again (forgetAll, then each picture puts its pixels back).
 class TexturePage {
 public:
     /// The most a page is, each way: small enough to be cheap on any phone, large enough for a

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -107,6 +108,28 @@ TEST_F(ImageDecoderTest, APictureWaitingForAWorkerIsNotUploadedUntilItIsDrawnOrD
     EXPECT_TRUE(Texture2D::settleDecoded(1u << 20))
         << "with the workers gone, what they left is decoded at once";
     EXPECT_FALSE(queued->isPending());
+}
+
+TEST_F(ImageDecoderTest, UploadsStayWithinTheirBudgetAndAPictureLargerThanItGoesUpAlone) {
+    // Decoded at once (no workers); small pictures on a page wait for the next frame to go up.
+    const char* files[] = {"a.png", "b.png", "c.png", "large.png"};
+    for (const char* file : files) {
+        writeImage(file, file[0] == 'l' ? 30 : 10, file[0] == 'l' ? 30 : 10, kRed);
+    }
+    std::vector<Ptr<Texture2D>> textures;
+    for (const char* file : files) {
+        textures.push_back(TextureCache::instance().addImage(file));
+    }
+    const auto pending = [&] {
+        return std::count_if(textures.begin(), textures.end(), [](const auto& t) { return t->isPending(); });
+    };
+    ASSERT_EQ(pending(), 4);
+    EXPECT_FALSE(Texture2D::settleDecoded(1000));
+    EXPECT_EQ(pending(), 2) << "two of 400 bytes in 1000; neither the third nor the 3600 of the large one";
+    EXPECT_FALSE(Texture2D::settleDecoded(1000));
+    EXPECT_EQ(pending(), 1);
+    EXPECT_TRUE(Texture2D::settleDecoded(1000)) << "the large one alone";
+    EXPECT_EQ(pending(), 0);
 }
 
 TEST_F(ImageDecoderTest, ASceneChangeWaitsForItsPicturesWhileTheOldSceneGoesOnWithoutTouches) {
