@@ -353,7 +353,11 @@ void Renderer::drawQuad(GLuint texture, BlendFunc blend, const Quad& quad, bool 
     if (recording_) {
         // Each pass keeps its own batches: quads of one texture go out together across quads of
         // the other pass between them, which are drawn apart anyway.
-        const float depth = depthOfQuad(frameQuads_++);
+        const std::size_t order = frameQuads_++;
+        const float depth = depthOfQuad(order);
+        if (opaque) {
+            opaqueEnd_ = order + 1;
+        }
         std::vector<Vertex>& vertices = opaque ? opaqueVertices_ : blendVertices_;
         std::vector<Batch>& batches = opaque ? opaqueBatches_ : blendBatches_;
         const std::size_t k = vertices.size() / 4;
@@ -365,7 +369,7 @@ void Renderer::drawQuad(GLuint texture, BlendFunc blend, const Quad& quad, bool 
         if (last && last->texture == texture && last->blend == blend) {
             ++last->quads;
         } else {
-            batches.push_back({texture, blend, k, 1});
+            batches.push_back({texture, blend, k, 1, order});
         }
         return;
     }
@@ -460,7 +464,14 @@ void Renderer::replayFrame() {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);  // the rest is tested against the opaque quads, and writes no depth
     }
+    bool depthTested = anyOpaque;
     for (const Batch& b : blendBatches_) {
+        if (depthTested && b.firstOrder >= opaqueEnd_) {
+            // From here on every quad is in front of every opaque one: none can be hidden, and
+            // the depth test would only cost each pixel a read.
+            glDisable(GL_DEPTH_TEST);
+            depthTested = false;
+        }
         drawRange(b.texture, b.blend, blendVertices_.data() + b.firstQuad * 4, b.quads);
     }
     if (anyOpaque) {
@@ -468,6 +479,7 @@ void Renderer::replayFrame() {
         glDepthMask(GL_TRUE);
     }
     frameQuads_ = 0;
+    opaqueEnd_ = 0;
     opaqueVertices_.clear();
     opaqueBatches_.clear();
     blendVertices_.clear();

@@ -115,8 +115,9 @@ private:
     struct Batch {
         GLuint texture;
         BlendFunc blend;
-        std::size_t firstQuad;
+        std::size_t firstQuad;  // in its pass's vertices
         std::size_t quads;
+        std::size_t firstOrder;  // its first quad's place in painter's order
     };
     void applyTarget(const Target& target);
     void drawRange(GLuint texture, BlendFunc blend, const Vertex* vertices, std::size_t quads);
@@ -142,6 +143,7 @@ private:
     bool depthPass_ = false;      // the screen has a depth buffer for the opaque pass
     bool recording_ = false;      // the frame's quads are being collected for the two passes
     std::size_t frameQuads_ = 0;  // quads recorded this frame, in painter's order (their depth)
+    std::size_t opaqueEnd_ = 0;   // painter's order just after the frame's last opaque quad
     std::vector<Vertex> opaqueVertices_;
     std::vector<Batch> opaqueBatches_;
     std::vector<Vertex> blendVertices_;
