@@ -122,7 +122,7 @@ Result runGamePictures(eng::Renderer& renderer, int count) {
     for (const char* file : kBackdrops) {
         eng::Ptr<eng::Sprite> s = eng::Sprite::create(file);
         s->setAnchorPoint({0, 0});
-        s->setScaleX(320.0f / 768);
+        s->setScaleX(kArtScale);
         s->setScaleY(480.0f / 1024);
         scene->addChild(s);
     }

@@ -20,13 +20,6 @@ std::vector<Texture2D*>& live() {
 }
 }  // namespace
 
-void Texture2D::placeOnPage(std::optional<OnPage> onPage) {
-    if (onPage && onPage->page) {
-        page_ = std::move(onPage->page);
-        place_ = onPage->place;
-    }
-}
-
 Ptr<Texture2D> Texture2D::create(const Image& image, Source source) {
     Ptr<Texture2D> t(new Texture2D());
     t->source_ = std::move(source);
@@ -43,7 +36,10 @@ Ptr<Texture2D> Texture2D::createPending(int width, int height, std::shared_ptr<I
     t->source_ = std::move(source);
     t->width_ = width;
     t->height_ = height;
-    t->placeOnPage(std::move(onPage));
+    if (onPage) {
+        t->page_ = std::move(onPage->page);
+        t->place_ = onPage->place;
+    }
     t->pending_ = std::move(job);
     live().push_back(t.get());
     return t;
@@ -172,7 +168,7 @@ std::vector<std::shared_ptr<TexturePage>> Texture2D::repackSparsePages() {
         pictures.push_back(t);
         if (std::find(sparse.begin(), sparse.end(), t->page_.get()) == sparse.end()) {
             sparse.push_back(t->page_.get());
-            bytesBefore += std::size_t{TexturePage::kSize} * static_cast<std::size_t>(t->page_->height()) * 4;
+            bytesBefore += t->page_->bytes();
         }
     }
     // Packed again, tallest first, on pages of their own; only worth it when they take less.
@@ -197,7 +193,7 @@ std::vector<std::shared_ptr<TexturePage>> Texture2D::repackSparsePages() {
     }
     std::size_t bytesAfter = 0;
     for (const std::shared_ptr<TexturePage>& page : fresh) {
-        bytesAfter += std::size_t{TexturePage::kSize} * static_cast<std::size_t>(page->height()) * 4;
+        bytesAfter += page->bytes();
     }
     if (bytesAfter >= bytesBefore) {
         return {};  // the new pages go unmade: nothing was uploaded to them

@@ -112,7 +112,6 @@ public:
 
 private:
     Texture2D() = default;
-    void placeOnPage(std::optional<OnPage> onPage);
     /// Moves the picture to `to` on `page` (its pixels with it).
     void moveTo(std::shared_ptr<TexturePage> page, const TexturePage::Place& to);
     void upload(const Image* image, const PixelFacts& facts, int width, int height) const;

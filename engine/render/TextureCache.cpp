@@ -58,19 +58,21 @@ Ptr<Texture2D> TextureCache::addImage(std::string_view file) {
                                                  reload, placeFor(size->width, size->height))
                       : Texture2D::createNull();
     } else if (std::optional<std::string> bytes = readAsset(name, false)) {
-        DecodedPicture picture = decodePicture(*bytes);
-        if (!picture.image) {
-            logUnreadablePicture(name, picture.error);
+        std::string error;
+        std::optional<Image> image = decodePng(*bytes, &error);
+        if (!image) {
+            logUnreadablePicture(name, error);
             texture = Texture2D::createNull();
-        } else if (std::optional<Texture2D::OnPage> place =
-                       placeFor(picture.image->width, picture.image->height)) {
+        } else if (std::optional<Texture2D::OnPage> place = placeFor(image->width, image->height)) {
             // Uploaded with the next frame, once the scene being built has reserved all its places:
             // the page is then made as tall as they need.
-            const int width = picture.image->width, height = picture.image->height;
-            texture = Texture2D::createPending(width, height, ImageDecoder::holding(std::move(picture)),
-                                               reload, std::move(place));
+            const int width = image->width, height = image->height;
+            const PixelFacts facts = pixelFactsOf(*image);
+            texture =
+                Texture2D::createPending(width, height, ImageDecoder::holding({std::move(image), facts, {}}),
+                                         reload, std::move(place));
         } else {
-            texture = Texture2D::create(*picture.image, reload);
+            texture = Texture2D::create(*image, reload);  // which finds the pixels' facts
         }
     } else {
         texture = Texture2D::createNull();

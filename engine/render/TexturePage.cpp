@@ -234,7 +234,7 @@ std::size_t TexturePage::liveCount() {
 std::size_t TexturePage::liveBytes() {
     std::size_t bytes = 0;
     for (const TexturePage* page : live()) {
-        bytes += std::size_t{kSize} * static_cast<std::size_t>(page->height_) * 4;
+        bytes += page->bytes();
     }
     return bytes;
 }

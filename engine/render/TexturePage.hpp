@@ -63,6 +63,8 @@ public:
     GLuint name() const { return name_; }
     /// Its rows (it is always kSize wide).
     int height() const { return height_; }
+    /// The bytes its texture takes (4 a texel).
+    std::size_t bytes() const { return std::size_t{kSize} * static_cast<std::size_t>(height_) * 4; }
     /// Pictures on the page.
     int pictures() const { return pictures_; }
     /// The share of the page its pictures' places take, 0 to 1.
