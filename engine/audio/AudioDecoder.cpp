@@ -1,7 +1,5 @@
 #include "engine/audio/AudioDecoder.hpp"
 
-#include <dlfcn.h>
-
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -13,6 +11,8 @@ extern "C" {
 #include <string>
 
 #include <memory>
+
+#include "engine/platform/SharedLibrary.hpp"
 
 namespace eng {
 namespace {
@@ -60,27 +60,15 @@ struct FfmpegApi {
 
 FfmpegApi load() {
     FfmpegApi api;
-    // In the order they depend on each other; never closed (the process keeps them to its end).
-    const auto open = [&api](const char* soname) -> void* {
-        void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-        if (!handle && api.error.empty()) {
-            const char* why = dlerror();
-            api.error = std::string("cannot load ") + soname + ": " + (why ? why : "not found");
-        }
-        return handle;
-    };
-    void* const util = open("libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR));
-    void* const resample = open("libswresample.so." AV_STRINGIFY(LIBSWRESAMPLE_VERSION_MAJOR));
-    void* const codec = open("libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR));
-    void* const format = open("libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR));
-    if (!api.error.empty()) {
-        return api;
-    }
-#define SNIFFLE_FFMPEG_LOOK_UP(library, function)                                       \
-    api.function = reinterpret_cast<decltype(api.function)>(dlsym(library, #function)); \
-    if (!api.function && api.error.empty()) {                                           \
-        api.error = "FFmpeg has no " #function;                                         \
-    }
+    // In the order they depend on each other.
+    void* const util = openSharedLibrary("libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR), api.error);
+    void* const resample =
+        openSharedLibrary("libswresample.so." AV_STRINGIFY(LIBSWRESAMPLE_VERSION_MAJOR), api.error);
+    void* const codec = openSharedLibrary("libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR), api.error);
+    void* const format =
+        openSharedLibrary("libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR), api.error);
+#define SNIFFLE_FFMPEG_LOOK_UP(library, function) \
+    findInSharedLibrary(library, #function, api.function, api.error);
     SNIFFLE_FFMPEG_FUNCTIONS(SNIFFLE_FFMPEG_LOOK_UP)
 #undef SNIFFLE_FFMPEG_LOOK_UP
     return api;

@@ -1,18 +1,21 @@
 #include "engine/audio/SdlAudioEngine.hpp"
 
-#include <SDL.h>
-
 #include <cstring>
 
 #include "engine/platform/Log.hpp"
+#include "engine/platform/Sdl.hpp"
 
 namespace eng {
 
 SdlAudioEngine::SdlAudioEngine()
     : MixingAudioEngine(
           [](const std::string& path, std::string* error) { return decodeAudioFile(path, error); }) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logError("audio: no audio output (%s); playing silently", SDL_GetError());
+    if (!sdl().error.empty()) {
+        logError("audio: no audio output (%s); playing silently", sdl().error.c_str());
+        return;
+    }
+    if (sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        logError("audio: no audio output (%s); playing silently", sdl().SDL_GetError());
         return;
     }
     SDL_AudioSpec want{};
@@ -22,19 +25,19 @@ SdlAudioEngine::SdlAudioEngine()
     want.samples = 1024;
     want.callback = &SdlAudioEngine::mixCallback;
     want.userdata = this;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    device_ = sdl().SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (device_ == 0) {
-        logError("audio: cannot open an audio device (%s); playing silently", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        logError("audio: cannot open an audio device (%s); playing silently", sdl().SDL_GetError());
+        sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    SDL_PauseAudioDevice(device_, 0);
+    sdl().SDL_PauseAudioDevice(device_, 0);
 }
 
 SdlAudioEngine::~SdlAudioEngine() {
     if (device_) {
-        SDL_CloseAudioDevice(device_);  // no callback runs after this returns
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl().SDL_CloseAudioDevice(device_);  // no callback runs after this returns
+        sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
 

@@ -1,7 +1,5 @@
 #include "hosts/desktop/DesktopHost.hpp"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <clocale>
@@ -21,6 +19,7 @@
 #include "engine/context/EngineContext.hpp"
 #include "engine/net/HttpClient.hpp"
 #include "engine/platform/EventRecorder.hpp"
+#include "engine/platform/Sdl.hpp"
 #include "engine/render/ImageDecoder.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/Director.hpp"
@@ -30,12 +29,14 @@
 namespace host {
 namespace {
 
+using eng::sdl;
+
 /// The window's GL surface.
 class SdlGLView final : public eng::GLView {
 public:
     explicit SdlGLView(SDL_Window* window) : window_(window) {}
     bool hasContext() const override { return true; }
-    void present() override { SDL_GL_SwapWindow(window_); }
+    void present() override { sdl().SDL_GL_SwapWindow(window_); }
 
 private:
     SDL_Window* window_;
@@ -58,7 +59,7 @@ public:
             return;
         }
         std::cout << line << std::endl;
-        SDL_SetWindowTitle(window_, ("Sniffle Clinic — " + line).c_str());
+        sdl().SDL_SetWindowTitle(window_, ("Sniffle Clinic — " + line).c_str());
     }
 
 private:
@@ -102,25 +103,29 @@ int runDesktop(const DesktopOptions& o) {
         std::setlocale(LC_CTYPE, "C.UTF-8");
     }
     eng::EngineContext engine;  // first made, last gone: the window and GL context outlive none of it
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::cerr << "sniffle-clinic: cannot start the window system: " << SDL_GetError() << "\n";
+    if (!sdl().error.empty()) {
+        std::cerr << "sniffle-clinic: cannot start the window system: " << sdl().error << "\n";
         return 1;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    if (sdl().SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::cerr << "sniffle-clinic: cannot start the window system: " << sdl().SDL_GetError() << "\n";
+        return 1;
+    }
+    sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    sdl().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_Window* window =
-        SDL_CreateWindow("Sniffle Clinic", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         static_cast<int>(o.frame.width), static_cast<int>(o.frame.height),
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+        sdl().SDL_CreateWindow("Sniffle Clinic", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               static_cast<int>(o.frame.width), static_cast<int>(o.frame.height),
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_GLContext context = window ? sdl().SDL_GL_CreateContext(window) : nullptr;
     if (!context) {
-        std::cerr << "sniffle-clinic: cannot open a GLES2 window: " << SDL_GetError() << "\n";
-        SDL_Quit();
+        std::cerr << "sniffle-clinic: cannot open a GLES2 window: " << sdl().SDL_GetError() << "\n";
+        sdl().SDL_Quit();
         return 1;
     }
-    SDL_GL_SetSwapInterval(1);
+    sdl().SDL_GL_SetSwapInterval(1);
 
     GameModule module;
     eng::ImageDecoder::instance().setWorkers(2);  // scene builds leave their pictures' pixels to these
@@ -133,7 +138,7 @@ int runDesktop(const DesktopOptions& o) {
     eng::setEventRecorder(&console);
 
     int drawableW = 0, drawableH = 0;
-    SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
+    sdl().SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
     auto view = std::make_unique<SdlGLView>(window);
     SdlGLView* rawView = view.get();
     if (!module.setView(std::move(view))) {
@@ -147,7 +152,7 @@ int runDesktop(const DesktopOptions& o) {
 
     // Window points to drawable pixels (they differ on high-density screens).
     int windowW = 0, windowH = 0;
-    SDL_GetWindowSize(window, &windowW, &windowH);
+    sdl().SDL_GetWindowSize(window, &windowW, &windowH);
     auto toPixels = [&](int x, int y) {
         return std::pair{static_cast<float>(x) * drawableW / std::max(1, windowW),
                          static_cast<float>(y) * drawableH / std::max(1, windowH)};
@@ -163,7 +168,7 @@ int runDesktop(const DesktopOptions& o) {
     auto last = start;
     while (running) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        while (sdl().SDL_PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT:
                     running = false;
@@ -173,7 +178,7 @@ int runDesktop(const DesktopOptions& o) {
                         const auto [x, y] = toPixels(e.button.x, e.button.y);
                         mouseDown = true;
                         std::vector<Finger> down{{0, {x, y}}};
-                        if (SDL_GetModState() & KMOD_SHIFT) {
+                        if (sdl().SDL_GetModState() & KMOD_SHIFT) {
                             pinch = true;
                             pinchAt = {2 * drawableW / 2.0f - x,
                                        2 * drawableH / 2.0f - y};  // mirrored about the centre
@@ -242,8 +247,8 @@ int runDesktop(const DesktopOptions& o) {
                     } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                         module.willEnterForeground();
                     } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                        SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
-                        SDL_GetWindowSize(window, &windowW, &windowH);
+                        sdl().SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
+                        sdl().SDL_GetWindowSize(window, &windowW, &windowH);
                         // Keeps the no-border layout for the new size.
                         rawView->setFrameSize({static_cast<float>(drawableW), static_cast<float>(drawableH)});
                     }
@@ -277,9 +282,9 @@ int runDesktop(const DesktopOptions& o) {
     eng::Director::instance().reset();
     eng::setEventRecorder(nullptr);
     eng::setAudioEngine(nullptr);
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
+    sdl().SDL_GL_DeleteContext(context);
+    sdl().SDL_DestroyWindow(window);
+    sdl().SDL_Quit();
     return 0;
 }
 

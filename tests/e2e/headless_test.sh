@@ -92,5 +92,13 @@ bad_option "--quit-after soon" "--quit-after"
 bad_option "--no-such-option" "--no-such-option"
 "$game" --version | grep -qE '^sniffle-clinic [0-9.]+ \(commit ([0-9a-f]{12}(-modified)?|unknown)\)$' || fail "--version: $("$game" --version)"
 
+# The window's, the network's and the sound's libraries are opened when first used, not at exec:
+# linked, they made every start-up load some eighty more libraries.
+needed="$(readelf -d "$game" | grep NEEDED || true)"
+for lib in libSDL2 libcurl libavcodec libavformat; do
+    ! grep -q "$lib" <<<"$needed" || fail "$lib is linked: $needed"
+done
+
 rm -rf "$folder"
 echo "headless host: all checks passed"
+
