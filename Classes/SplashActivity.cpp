@@ -5,12 +5,18 @@
 #include "Classes/demoClass.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/render/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
 
 using namespace eng;
 
 Ptr<Scene> SplashActivity::scene() {
     return sceneWith<SplashActivity>();
+}
+
+void SplashActivity::preloadPictures() {
+    TextureCache::instance().preload(kPicture);
+    TextureCache::instance().preload(kPlayButton);
 }
 
 bool SplashActivity::init() {
@@ -22,12 +28,12 @@ bool SplashActivity::init() {
     if (H > W) {
         scaleX = ArtCanvas::sx();
         scaleY = ArtCanvas::sy();
-        Ptr<Sprite> splash = Sprite::create("splash_mooncrab_portarit.png");
+        Ptr<Sprite> splash = Sprite::create(kPicture);
         splash->setPosition(W * 0.5f, H * 0.5f);
         splash->setScale(scaleX, scaleY);
         addChild(splash);
         splashImage = splash.get();
-        Ptr<Sprite> play = Sprite::create("play_portrait.png");
+        Ptr<Sprite> play = Sprite::create(kPlayButton);
         // The vertical position is scaled by the width, as the layout has always done.
         play->setPosition(ArtCanvas::sx() * 398, W * (1.0f / 1024) * 236);
         play->setScale(scaleX, scaleY);

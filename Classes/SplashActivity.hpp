@@ -10,6 +10,10 @@ class SplashActivity : public eng::Layer {
 public:
     /// A new scene holding a new splash layer (null when the layer cannot be built).
     static eng::Ptr<eng::Scene> scene();
+    /// Begins decoding the splash's pictures (TextureCache::preload): called as soon as the
+    /// assets folder is known, they are ready, or nearly, when the first GL surface is, instead of
+    /// being decoded after it.
+    static void preloadPictures();
     bool init();
 
     void touchesBegan(const eng::TouchList& touches) override;
@@ -20,6 +24,9 @@ public:
     eng::Sprite* playButtonSprite() const { return playButton; }
 
 private:
+    static constexpr const char* kPicture = "splash_mooncrab_portarit.png";
+    static constexpr const char* kPlayButton = "play_portrait.png";
+
     void storeTouch(const eng::TouchList& touches);
 
     eng::Size winSize;

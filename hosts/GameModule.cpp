@@ -3,6 +3,7 @@
 #include "Classes/AppDelegate.hpp"
 #include "Classes/Globals.hpp"
 #include "Classes/SceneDirectory.hpp"
+#include "Classes/SplashActivity.hpp"
 #include "Classes/demoClass.hpp"
 #include "engine/bridge/MessageBridge.hpp"
 #include "engine/input/InputDelegates.hpp"
@@ -23,6 +24,9 @@ void GameModule::setPaths(const std::filesystem::path& assetsDir, const std::fil
     eng::FileUtils& files = eng::FileUtils::instance();
     files.setAssetsDir(assetsDir);
     files.setWritableDir(writableDir);
+    // Hosts give the paths before the GL surface, whose making takes tens of milliseconds: the
+    // first scene's pictures decode meanwhile.
+    SplashActivity::preloadPictures();
 }
 
 bool GameModule::setView(std::unique_ptr<eng::GLView> view) {

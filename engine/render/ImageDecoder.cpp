@@ -194,6 +194,7 @@ ImageDecoder& ImageDecoder::instance() {
 
 ImageDecoder::~ImageDecoder() {
     stopWorkers();
+    joinAhead(true);
 }
 
 void ImageDecoder::setWorkers(int count) {
@@ -265,6 +266,34 @@ std::shared_ptr<ImageDecoder::Job> ImageDecoder::decode(std::string bytes) {
     }
     job->run();  // decoded now; the picture waits in the job to be taken
     return job;
+}
+
+std::shared_ptr<ImageDecoder::Job> ImageDecoder::decodeAhead(std::string bytes) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return decode(std::move(bytes));
+#else
+    if (workers() > 0) {
+        return decode(std::move(bytes));
+    }
+    auto job = std::make_shared<Job>(std::move(bytes));
+    joinAhead(false);
+    if (ahead_.size() >= kAheadThreads) {
+        job->run();
+        return job;
+    }
+    ahead_.push_back({job, std::thread([job] { job->run(); })});
+    return job;
+#endif
+}
+
+void ImageDecoder::joinAhead(bool all) {
+    std::erase_if(ahead_, [all](AheadThread& a) {
+        if (!all && !a.job->isDone()) {
+            return false;
+        }
+        a.thread.join();  // a done job's thread is returning
+        return true;
+    });
 }
 
 std::shared_ptr<ImageDecoder::Job> ImageDecoder::holding(DecodedPicture picture) {

@@ -72,6 +72,13 @@ public:
 
     /// A job decoding `bytes`: queued for the workers, or already done without them.
     std::shared_ptr<Job> decode(std::string bytes);
+    /// A job decoding `bytes` that begins now even without workers, for a picture wanted soon but
+    /// not yet (the first scene's, while the GL surface is being made): queued for the workers, or
+    /// else decoded on a thread of its own, at most kAheadThreads at once (beyond them, at once
+    /// here). `finish` takes a job over that its thread has not begun, and waits for one it has,
+    /// so what it gives is the same as without. Platforms without threads decode at once.
+    std::shared_ptr<Job> decodeAhead(std::string bytes);
+    static constexpr std::size_t kAheadThreads = 4;
     /// A job that is done already, with this picture (one decoded on the caller's thread).
     static std::shared_ptr<Job> holding(DecodedPicture picture);
     /// True once the job's picture is ready (never blocks).
@@ -87,6 +94,8 @@ public:
 private:
     void stopWorkers();
     void workerLoop();
+    /// Joins the threads of decodeAhead whose jobs are done (all of them when `all`).
+    void joinAhead(bool all);
     /// The first queued job, taken off the queue (null when no one wants it any more); called
     /// with the mutex held.
     std::shared_ptr<Job> takeFront();
@@ -95,6 +104,11 @@ private:
     std::condition_variable wake_;
     std::deque<std::weak_ptr<Job>> queue_;
     std::vector<std::thread> threads_;
+    struct AheadThread {
+        std::shared_ptr<Job> job;
+        std::thread thread;
+    };
+    std::vector<AheadThread> ahead_;  // game thread only
     bool stopping_ = false;
     bool paused_ = false;
 };

@@ -20,12 +20,12 @@ std::vector<Texture2D*>& live() {
 }
 }  // namespace
 
-Ptr<Texture2D> Texture2D::create(const Image& image, Source source) {
+Ptr<Texture2D> Texture2D::create(const Image& image, Source source, std::optional<PixelFacts> facts) {
     Ptr<Texture2D> t(new Texture2D());
     t->source_ = std::move(source);
     t->width_ = image.width;
     t->height_ = image.height;
-    t->upload(&image, pixelFactsOf(image), image.width, image.height);
+    t->upload(&image, facts ? *facts : pixelFactsOf(image), image.width, image.height);
     live().push_back(t.get());
     return t;
 }

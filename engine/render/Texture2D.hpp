@@ -45,8 +45,9 @@ public:
         float v(float y) const { return v0 + y * dv; }
     };
 
-    /// A texture of the image's pixels; `source` gives them again later.
-    static Ptr<Texture2D> create(const Image& image, Source source);
+    /// A texture of the image's pixels; `source` gives them again later. `facts`, when the decoder
+    /// has found them already, spare finding them again.
+    static Ptr<Texture2D> create(const Image& image, Source source, std::optional<PixelFacts> facts = {});
     /// A transparent texture of the size given (render targets).
     static Ptr<Texture2D> createEmpty(int width, int height);
     /// A texture of `width` × `height` pixels that `job` is decoding; a picture of another size,

@@ -45,7 +45,13 @@ Ptr<Texture2D> TextureCache::addImage(std::string_view file) {
     const auto reload = [name] { return reloadAssetImage(name); };
     Ptr<Texture2D> texture;
     ImageDecoder& decoder = ImageDecoder::instance();
-    if (decoder.workers() > 0) {
+    if (auto ahead = preloaded_.extract(name)) {
+        Preloaded& p = ahead.mapped();
+        texture = decoder.workers() > 0
+                      ? Texture2D::createPending(p.size.width, p.size.height, std::move(p.job), reload,
+                                                 placeFor(p.size.width, p.size.height))
+                      : textureOf(name, ImageDecoder::finish(*p.job), reload);
+    } else if (decoder.workers() > 0) {
         // Only the header is read here; a worker decodes the pixels, which the first draw takes.
         std::optional<std::string> bytes = readAsset(name, false);
         std::string error;
@@ -58,28 +64,42 @@ Ptr<Texture2D> TextureCache::addImage(std::string_view file) {
                                                  reload, placeFor(size->width, size->height))
                       : Texture2D::createNull();
     } else if (std::optional<std::string> bytes = readAsset(name, false)) {
-        std::string error;
-        std::optional<Image> image = decodePng(*bytes, &error);
-        if (!image) {
-            logUnreadablePicture(name, error);
-            texture = Texture2D::createNull();
-        } else if (std::optional<Texture2D::OnPage> place = placeFor(image->width, image->height)) {
-            // Uploaded with the next frame, once the scene being built has reserved all its places:
-            // the page is then made as tall as they need.
-            const int width = image->width, height = image->height;
-            const PixelFacts facts = pixelFactsOf(*image);
-            texture =
-                Texture2D::createPending(width, height, ImageDecoder::holding({std::move(image), facts, {}}),
-                                         reload, std::move(place));
-        } else {
-            texture = Texture2D::create(*image, reload);  // which finds the pixels' facts
-        }
+        texture = textureOf(name, decodePicture(*bytes), reload);
     } else {
         texture = Texture2D::createNull();
     }
     texture->setFileName(name);
     textures_.emplace(name, texture);
     return texture;
+}
+
+Ptr<Texture2D> TextureCache::textureOf(const std::string& file, DecodedPicture picture,
+                                       Texture2D::Source reload) {
+    if (!picture.image) {
+        logUnreadablePicture(file, picture.error);
+        return Texture2D::createNull();
+    }
+    const int width = picture.image->width, height = picture.image->height;
+    if (std::optional<Texture2D::OnPage> place = placeFor(width, height)) {
+        // Uploaded with the next frame, once the scene being built has reserved all its places:
+        // the page is then made as tall as they need.
+        return Texture2D::createPending(width, height, ImageDecoder::holding(std::move(picture)),
+                                        std::move(reload), std::move(place));
+    }
+    return Texture2D::create(*picture.image, std::move(reload), picture.facts);
+}
+
+void TextureCache::preload(std::string_view file) {
+    if (textures_.contains(file) || preloaded_.contains(file)) {
+        return;
+    }
+    // Quietly: a file that is missing or broken is addImage's to tell.
+    std::optional<std::string> bytes = readAsset(std::string(file), true);
+    const std::optional<ImageSize> size = bytes ? pngSize(*bytes, nullptr) : std::nullopt;
+    if (size) {
+        preloaded_.emplace(std::string(file),
+                           Preloaded{ImageDecoder::instance().decodeAhead(std::move(*bytes)), *size});
+    }
 }
 
 std::optional<Texture2D::OnPage> TextureCache::placeFor(int width, int height) {
@@ -110,6 +130,7 @@ Texture2D* TextureCache::textureForKey(std::string_view file) const {
 
 void TextureCache::removeUnusedTextures() {
     removeUnused(textures_);
+    preloaded_.clear();
 }
 
 void TextureCache::compactPages() {

@@ -21,6 +21,15 @@ public:
 
     /// The texture of the asset `file` (exact, case-sensitive name in the assets folder).
     Ptr<Texture2D> addImage(std::string_view file);
+    /// Begins decoding the asset picture `file` before anything shows it (the first scene's
+    /// pictures, while the GL surface is still being made), even without decoding workers
+    /// (ImageDecoder::decodeAhead). Its addImage then takes the picture, waiting for it if need
+    /// be, and gives what it gives without: the same texture, the same error line for a file that
+    /// is missing or broken. A picture no addImage has taken by the next removeUnusedTextures
+    /// (a scene change) is dropped.
+    void preload(std::string_view file);
+    /// Whether `file` was preloaded and no addImage has taken it yet.
+    bool isPreloaded(std::string_view file) const { return preloaded_.contains(file); }
     /// The cached texture, or null.
     Texture2D* textureForKey(std::string_view file) const;
     /// Drops every texture (those still shown stay alive with their sprites).
@@ -37,8 +46,15 @@ public:
 private:
     /// A place on a page for a picture of that size, if it is small enough.
     std::optional<Texture2D::OnPage> placeFor(int width, int height);
+    /// The texture of a decoded picture (or the error line and an empty texture).
+    Ptr<Texture2D> textureOf(const std::string& file, DecodedPicture picture, Texture2D::Source reload);
 
+    struct Preloaded {
+        std::shared_ptr<ImageDecoder::Job> job;
+        ImageSize size;
+    };
     std::map<std::string, Ptr<Texture2D>, std::less<>> textures_;
+    std::map<std::string, Preloaded, std::less<>> preloaded_;
     std::vector<std::weak_ptr<TexturePage>> pages_;  // alive while a picture is on them
     bool sharedPages_ = true;
 };

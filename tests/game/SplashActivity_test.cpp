@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/TextureCache.hpp"
 #include "tests/game/GameTest.hpp"
 
 namespace {
@@ -16,6 +17,22 @@ protected:
     }
     const std::vector<std::string>& logLines() { return log().debugLines; }
 };
+
+TEST_F(GameTest, TheSplashPicturesDecodeFromWhenThePathsAreGivenAndItsBuildTakesThem) {
+    // The fixture gave the paths; the GL surface is not there yet.
+    eng::TextureCache& cache = eng::TextureCache::instance();
+    EXPECT_TRUE(cache.isPreloaded("splash_mooncrab_portarit.png"));
+    EXPECT_TRUE(cache.isPreloaded("play_portrait.png"));
+    start();
+    ASSERT_EQ(runningLayer(), "SplashActivity");
+    auto* splash = static_cast<SplashActivity*>(director().runningScene()->children()[0].get());
+    EXPECT_EQ(splash->playButtonSprite()->imageName(), "play_portrait.png");
+    for (const char* file : {"splash_mooncrab_portarit.png", "play_portrait.png"}) {
+        EXPECT_FALSE(cache.isPreloaded(file)) << file;
+        ASSERT_NE(cache.textureForKey(file), nullptr) << file;
+        EXPECT_FALSE(cache.textureForKey(file)->isEmpty()) << file;
+    }
+}
 
 TEST_F(SplashTest, ThePlayButtonSitsAtItsWidthScaledPoint) {
     auto* splash = static_cast<SplashActivity*>(director().runningScene()->children()[0].get());

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
+#include <tuple>
 
 #include "engine/render/Sprite.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/Layer.hpp"
+#include "engine/storage/FileUtils.hpp"
 #include "tests/engine/render/RenderTest.hpp"
 
 namespace eng {
@@ -205,6 +208,96 @@ TEST_F(ImageDecoderTest, APictureDroppedOrOutlivingItsContextBeforeItsDecodeIsSa
     decoder().pause(false);
     EXPECT_TRUE(colorNear(screenAt(160, 240), kRed)) << "uploaded into the context it is drawn in";
     decoder().setWorkers(0);  // the workers stop, with nothing left to do
+}
+
+// What a scene of three pictures shows and logs: a small one (on a page), one too wide for a page,
+// one whose pixels are broken, and one that is not there; each preloaded first or not.
+struct Shown {
+    Color4B top, bottom, wide;
+    std::vector<std::string> errors;
+    bool operator==(const Shown&) const = default;
+};
+
+TEST_F(ImageDecoderTest, APreloadedPictureShowsAndLogsWhatALoadedOneDoesWithOrWithoutWorkers) {
+    writeImage("halves.png", 40, 40, kRed, kHalfGreen);
+    writeImage("wide.png", 400, 40, {0, 0, 255, 255});
+    std::string broken = *encodePng(Image{48, 48, std::vector<std::uint8_t>(48 * 48 * 4, 77)}, nullptr);
+    std::fill(broken.begin() + static_cast<std::ptrdiff_t>(broken.size() / 2), broken.end() - 12, '\x5a');
+    writeAsset("broken.png", broken);
+    const char* files[] = {"halves.png", "wide.png", "broken.png", "nowhere.png"};
+    const auto shown = [&](int workers, bool preloaded) {
+        TextureCache::instance().removeAllTextures();
+        log().errorLines.clear();
+        decoder().setWorkers(workers);
+        if (preloaded) {
+            for (const char* file : files) {
+                TextureCache::instance().preload(file);
+            }
+            EXPECT_TRUE(TextureCache::instance().isPreloaded("halves.png"));
+            EXPECT_FALSE(TextureCache::instance().isPreloaded("nowhere.png")) << "nothing to decode";
+            EXPECT_TRUE(log().errorLines.empty()) << "what is wrong is told when the picture is wanted";
+        }
+        std::vector<Ptr<Sprite>> sprites;
+        for (const char* file : files) {
+            sprites.push_back(show(file, *scene));
+        }
+        sprites[1]->setPosition(160, 100);
+        frames(2);
+        Shown out{screenAt(160, 250), screenAt(160, 230), screenAt(160, 100), log().errorLines};
+        for (const char* file : files) {
+            EXPECT_FALSE(TextureCache::instance().isPreloaded(file)) << file << " was taken";
+        }
+        for (const Ptr<Sprite>& s : sprites) {
+            s->removeFromParent();
+        }
+        return out;
+    };
+    const Shown plain = shown(0, false);
+    EXPECT_TRUE(colorNear(plain.top, kRed));
+    EXPECT_TRUE(colorNear(plain.bottom, {0, 128, 0, 255}));
+    EXPECT_TRUE(colorNear(plain.wide, {0, 0, 255, 255}));
+    ASSERT_EQ(plain.errors.size(), 2u);
+    EXPECT_EQ(plain.errors[0].rfind("image \"broken.png\": not a readable PNG (", 0), 0u) << plain.errors[0];
+    EXPECT_EQ(plain.errors[1], "image \"nowhere.png\": no such file in the assets folder");
+    EXPECT_EQ(shown(0, true), plain);
+    const Shown workers = shown(2, false);
+    EXPECT_EQ(shown(2, true), workers);
+    EXPECT_EQ(std::tie(workers.top, workers.bottom, workers.wide),
+              std::tie(plain.top, plain.bottom, plain.wide));
+    decoder().setWorkers(0);
+}
+
+TEST_F(ImageDecoderTest, PicturesDecodedAheadGetDecodedWithoutWorkersOrAnyoneWaiting) {
+    writeImage("red.png", 64, 64, kRed);
+    const std::string bytes =
+        *FileUtils::instance().readFile(FileUtils::instance().fullPathForFilename("red.png"));
+    std::vector<std::shared_ptr<ImageDecoder::Job>> jobs;
+    for (std::size_t i = 0; i < ImageDecoder::kAheadThreads + 2; ++i) {
+        jobs.push_back(decoder().decodeAhead(bytes));  // threads of their own, then at once
+    }
+    const auto allDone = [&] {
+        return std::all_of(jobs.begin(), jobs.end(),
+                           [](const auto& job) { return ImageDecoder::isDone(*job); });
+    };
+    for (int i = 0; i < 5000 && !allDone(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(allDone());
+    for (const auto& job : jobs) {
+        const DecodedPicture picture = ImageDecoder::finish(*job);
+        ASSERT_TRUE(picture.image);
+        EXPECT_TRUE(picture.facts.opaque);
+    }
+}
+
+TEST_F(ImageDecoderTest, APreloadNoOneTookIsDroppedAtTheNextSceneChange) {
+    writeImage("red.png", 16, 16, kRed);
+    TextureCache::instance().preload("red.png");
+    TextureCache::instance().removeUnusedTextures();
+    EXPECT_FALSE(TextureCache::instance().isPreloaded("red.png"));
+    std::filesystem::remove(FileUtils::instance().fullPathForFilename("red.png"));
+    EXPECT_TRUE(TextureCache::instance().addImage("red.png")->isEmpty()) << "read again, and gone";
+    EXPECT_EQ(log().errorLines.size(), 1u);
 }
 
 }  // namespace
