@@ -71,7 +71,8 @@ Texture2D::~Texture2D() {
 
 Texture2D::TexCoords Texture2D::texCoords() const {
     if (page_) {
-        const float du = 1.0f / TexturePage::kSize, dv = 1.0f / static_cast<float>(page_->height());
+        const float du = 1.0f / static_cast<float>(page_->width()),
+                    dv = 1.0f / static_cast<float>(page_->height());
         return {static_cast<float>(place_.x) * du, static_cast<float>(place_.y) * dv, du, dv};
     }
     return {0, 0, width_ > 0 ? 1.0f / static_cast<float>(width_) : 1.0f,

@@ -62,6 +62,9 @@ bool TexturePage::reserve(int width, int height, Place* place) {
         }
     }
     if (!best) {
+        if (needWidth > shelfWidth()) {
+            return false;  // wider than the texture made
+        }
         best = newShelf(needHeight);
         bestSpan = 0;
         if (!best) {
@@ -101,9 +104,9 @@ TexturePage::Shelf* TexturePage::newShelf(int rows) {
         const auto at = [this, first] { return shelves_.begin() + static_cast<std::ptrdiff_t>(first); };
         shelves_.erase(at(), shelves_.begin() + static_cast<std::ptrdiff_t>(end));
         if (run > rows) {
-            shelves_.insert(at(), Shelf{y + rows, run - rows, {Span{0, kSize, false}}});
+            shelves_.insert(at(), Shelf{y + rows, run - rows, {Span{0, shelfWidth(), false}}});
         }
-        return &*shelves_.insert(at(), Shelf{y, rows, {Span{0, kSize, false}}});
+        return &*shelves_.insert(at(), Shelf{y, rows, {Span{0, shelfWidth(), false}}});
     }
     if (top_ + rows > kSize) {
         return nullptr;
@@ -113,7 +116,7 @@ TexturePage::Shelf* TexturePage::newShelf(int rows) {
         return nullptr;  // made already: a texture drawn from is not made anew, so it keeps its rows
     }
     height_ = height;
-    shelves_.push_back(Shelf{top_, rows, {Span{0, kSize, false}}});
+    shelves_.push_back(Shelf{top_, rows, {Span{0, shelfWidth(), false}}});
     top_ += rows;
     return &shelves_.back();
 }
@@ -162,10 +165,33 @@ GLuint newPictureTexture() {
     return name;
 }
 
+int TexturePage::widthNeeded() const {
+    int reach = 0;
+    for (const Shelf& shelf : shelves_) {
+        for (const Span& span : shelf.spans) {
+            if (span.used) {
+                reach = std::max(reach, span.x + span.width);
+            }
+        }
+    }
+    return std::clamp((reach + kRowStep - 1) / kRowStep * kRowStep, kRowStep, kSize);
+}
+
 void TexturePage::makeTexture() {
+    width_ = widthNeeded();
+    for (Shelf& shelf : shelves_) {
+        // Only a free span can reach past the places taken: the last one.
+        Span& last = shelf.spans.back();
+        if (!last.used && last.x + last.width > width_) {
+            last.width = width_ - last.x;
+            if (last.width <= 0 && shelf.spans.size() > 1) {
+                shelf.spans.pop_back();
+            }
+        }
+    }
     name_ = newPictureTexture();
     // No pixels: only the places are ever sampled, and each gets its pixels before it is drawn.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSize, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     unsettleRenderer();
 }
 

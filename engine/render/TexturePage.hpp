@@ -22,12 +22,12 @@ GLuint newPictureTexture();
 /// shelves side by side become a shelf of another height. Pages are kept alive by the pictures on
 /// them.
 ///
-/// A page is kSize texels wide and only as tall as its shelves need, in steps of kRowStep rows
-/// up to kSize, so one with a few pictures costs little memory. Its texture is made with the first
-/// picture's pixels (the next frame after a scene is built, so with all its places reserved) and
-/// is not made again in that context: a page that is drawn from takes new pictures only in the
-/// rows it has (remaking it would stall the frames that use it). After a context loss it is made
-/// again (forgetAll, then each picture puts its pixels back).
+/// A page is only as tall as its shelves need and as wide as its pictures reach, each in steps of
+/// kRowStep texels up to kSize, so one with a few pictures costs little memory. Its texture is
+/// made with the first picture's pixels (the next frame after a scene is built, so with all its
+/// places reserved) and is not made again in that context: a page that is drawn from takes new
+/// pictures only within the rows and columns it has (remaking it would stall the frames that use
+/// it). After a context loss it is made again (forgetAll, then each picture puts its pixels back).
 class TexturePage {
 public:
     /// The most a page is, each way: small enough to be cheap on any phone, large enough for a
@@ -61,15 +61,19 @@ public:
     bool copy(const TexturePage& from, const Place& at, const Place& to);
     /// The GL texture (0 until the first put in this context).
     GLuint name() const { return name_; }
-    /// Its rows (it is always kSize wide).
+    /// Its rows.
     int height() const { return height_; }
-    /// The bytes its texture takes (4 a texel).
-    std::size_t bytes() const { return std::size_t{kSize} * static_cast<std::size_t>(height_) * 4; }
+    /// Its columns: those of its texture, or before that those it would be made with now.
+    int width() const { return name_ ? width_ : widthNeeded(); }
+    /// The bytes its texture takes, or will (4 a texel).
+    std::size_t bytes() const {
+        return static_cast<std::size_t>(width()) * static_cast<std::size_t>(height_) * 4;
+    }
     /// Pictures on the page.
     int pictures() const { return pictures_; }
     /// The share of the page its pictures' places take, 0 to 1.
     double fullness() const {
-        return static_cast<double>(usedArea_) / (static_cast<double>(kSize) * static_cast<double>(height_));
+        return static_cast<double>(usedArea_) / (static_cast<double>(width()) * static_cast<double>(height_));
     }
 
     /// After a context loss: every page's texture died with the old context.
@@ -92,6 +96,11 @@ private:
     /// A new shelf of `rows`: over empty shelves, or above the last (within the texture's rows once
     /// it is made); null when there is no room for it.
     Shelf* newShelf(int rows);
+    /// The columns the places taken reach, in steps of kRowStep.
+    int widthNeeded() const;
+    /// The columns a new shelf spans: the texture's once it is made, else all.
+    int shelfWidth() const { return name_ ? width_ : kSize; }
+    /// Makes the texture as wide as its places need and takes the columns beyond off every shelf.
     void makeTexture();
 
     std::vector<Shelf> shelves_;  // bottom to top
@@ -99,6 +108,7 @@ private:
     int pictures_ = 0;
     long usedArea_ = 0;      // texels of the places taken, borders included
     int height_ = kRowStep;  // rows the shelves need, and the texture has once made
+    int width_ = kSize;      // columns the texture has, once made
     GLuint name_ = 0;
 };
 

@@ -112,6 +112,23 @@ TEST(TexturePageTest, RoomFreedByPicturesThatGoIsTakenAgain) {
 
 class TexturePageDrawTest : public test::RenderTest {};
 
+TEST_F(TexturePageDrawTest, APageIsAsWideAsItsPicturesReachAndTakesNoneBeyondOnceMade) {
+    TexturePage page;
+    Place first, second, third;
+    ASSERT_TRUE(page.reserve(260, 260, &first));
+    EXPECT_EQ(page.width(), 384) << "262 columns with the border, in steps of 128";
+    EXPECT_EQ(page.bytes(), 384u * 384 * 4);
+    ASSERT_TRUE(page.reserve(100, 100, &second)) << "a shelf of 104 rows above, from the left";
+    EXPECT_EQ(second.x, 1);
+    page.put(first, Image{260, 260, std::vector<std::uint8_t>(260 * 260 * 4, 255)});
+    ASSERT_NE(page.name(), 0u);
+    EXPECT_EQ(page.width(), 384);
+    EXPECT_FALSE(page.reserve(290, 100, &third)) << "beside the second only 282 columns are the texture's";
+    ASSERT_TRUE(page.reserve(280, 100, &third));
+    EXPECT_LE(third.x + third.width + 1, 384);
+    EXPECT_DOUBLE_EQ(page.fullness(), (262.0 * 264 + 102.0 * 104 + 282.0 * 104) / (384.0 * 384));
+}
+
 TEST_F(TexturePageDrawTest, SmallPicturesShareAPageAndDrawTheSamePixelsInFewerCalls) {
     // Neighbours on the page of different colours, so a sample across a border would show.
     writeImage("a.png", 40, 30, {230, 40, 40, 255}, {40, 40, 230, 255});
@@ -160,8 +177,8 @@ TEST_F(TexturePageDrawTest, SmallPicturesShareAPageAndDrawTheSamePixelsInFewerCa
         << "opaque: a and b in one call, the wide picture, the tall one; translucent: c and a in one";
     EXPECT_EQ(TexturePage::liveCount(), 2u)
         << "a page drawn from keeps its rows: the tall picture begins another";
-    EXPECT_EQ(TexturePage::liveBytes(), 1024u * (128 + 384) * 4)
-        << "each as tall as its shelves, in steps of 128";
+    EXPECT_EQ(TexturePage::liveBytes(), (256u * 128 + 128u * 384) * 4)
+        << "each as tall as its shelves and as wide as its pictures reach, in steps of 128";
 
     // The page goes with its last picture.
     director().reset();
