@@ -27,6 +27,7 @@ RenderTexture::RenderTexture(int width, int height)
     setContentSize({static_cast<float>(width), static_cast<float>(height)});
     setAnchorPoint({0.5f, 0.5f});
     texture_ = Texture2D::createEmpty(width, height);
+    texture_->setVisibleBox(painted_);  // made transparent: nothing to show yet
     makeFramebuffer();
     Ptr<Sprite> sprite = Sprite::createWithTexture(texture_);
     sprite->setFlipY(true);  // framebuffer rows run from the bottom
@@ -62,6 +63,8 @@ void RenderTexture::rebuildAll() {
     for (RenderTexture* rt : live()) {
         rt->framebuffer_ = 0;  // died with the old context
         rt->makeFramebuffer();
+        rt->painted_ = Rect{};  // its pixels were made again, transparent
+        rt->texture_->setVisibleBox(rt->painted_);
     }
 }
 
@@ -90,7 +93,9 @@ void RenderTexture::renderNode(Node& node) {
 
 void RenderTexture::end() {
     if (drawing_) {
-        Renderer::current()->popTarget();
+        const Renderer::Drawn drawn = Renderer::current()->popTarget();
+        painted_ = drawn.cleared ? drawn.pixels : painted_.unionWith(drawn.pixels);
+        texture_->setVisibleBox(painted_);
         drawing_ = false;
     }
 }

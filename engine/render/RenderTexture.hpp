@@ -11,6 +11,10 @@ namespace eng {
 /// into: begin() (optionally clearing), renderNode() any number of nodes, end(). Its sprite child
 /// shows the picture upright; saveToFile() writes it as a PNG with alpha.
 ///
+/// It keeps the box of the pixels drawn into since the last clear (the whole picture after a
+/// clear to a colour), and its sprite draws only that: an empty canvas over the screen costs
+/// nothing, a few strokes only their box.
+///
 /// Drawing needs a renderer (a GL context); without one the calls do nothing.
 class RenderTexture : public Node {
 public:
@@ -51,6 +55,7 @@ private:
     Ptr<Texture2D> texture_;
     Sprite* sprite_ = nullptr;
     bool drawing_ = false;
+    Rect painted_;  // pixels drawn into since the last clear, rows from the bottom
 };
 
 }  // namespace eng

@@ -13,6 +13,18 @@
 namespace eng {
 namespace {
 
+// The smallest upright box holding the quad's corners (design points).
+Rect boundsOf(const Quad& quad) {
+    float minX = quad.corners[0].x, maxX = minX, minY = quad.corners[0].y, maxY = minY;
+    for (const Vertex& v : quad.corners) {
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y);
+        maxY = std::max(maxY, v.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
 // Quads per draw call: 16-bit indices address 65 536 vertices.
 constexpr std::size_t kMaxQuads = 16383;
 
@@ -198,20 +210,41 @@ void Renderer::pushTarget(GLuint framebuffer, Rect viewportPixels, Size designPo
     applyTarget(targets_.back());
 }
 
-void Renderer::popTarget() {
+Renderer::Drawn Renderer::popTarget() {
     flush();
+    Drawn drawn;
     if (!targets_.empty()) {
+        const Target& t = targets_.back();
+        if (!t.drawn.isEmpty()) {
+            const float sx = t.viewport.size.width / t.design.width,
+                        sy = t.viewport.size.height / t.design.height;
+            const float x0 = std::max(0.0f, std::floor(t.drawn.minX() * sx));
+            const float y0 = std::max(0.0f, std::floor(t.drawn.minY() * sy));
+            const float x1 = std::min(t.viewport.size.width, std::ceil(t.drawn.maxX() * sx));
+            const float y1 = std::min(t.viewport.size.height, std::ceil(t.drawn.maxY() * sy));
+            if (x1 > x0 && y1 > y0) {
+                drawn.pixels = Rect{x0, y0, x1 - x0, y1 - y0};
+            }
+        }
+        drawn.cleared = t.cleared;
         targets_.pop_back();
     }
     if (!targets_.empty()) {
         applyTarget(targets_.back());
     }
+    return drawn;
 }
 
 void Renderer::clear(Color4F color) {
     flush();
     glClearColor(color.r, color.g, color.b, color.a);
     glClear(GL_COLOR_BUFFER_BIT);
+    if (!targets_.empty()) {
+        Target& t = targets_.back();
+        const bool blank = color.r == 0 && color.g == 0 && color.b == 0 && color.a == 0;
+        t.drawn = blank ? Rect{} : Rect{{0, 0}, t.design};
+        t.cleared = true;
+    }
 }
 
 void Renderer::drawFrame(Scene* running) {
@@ -322,14 +355,8 @@ bool Renderer::outsideTarget(const Quad& quad) const {
         return false;
     }
     const Size design = targets_.back().design;
-    float minX = quad.corners[0].x, maxX = minX, minY = quad.corners[0].y, maxY = minY;
-    for (const Vertex& v : quad.corners) {
-        minX = std::min(minX, v.x);
-        maxX = std::max(maxX, v.x);
-        minY = std::min(minY, v.y);
-        maxY = std::max(maxY, v.y);
-    }
-    return maxX <= 0 || maxY <= 0 || minX >= design.width || minY >= design.height;
+    const Rect box = boundsOf(quad);
+    return box.maxX() <= 0 || box.maxY() <= 0 || box.minX() >= design.width || box.minY() >= design.height;
 }
 
 void Renderer::bindTexture(GLuint texture) {
@@ -380,6 +407,10 @@ void Renderer::drawQuad(GLuint texture, BlendFunc blend, const Quad& quad, bool 
     batchTexture_ = texture;
     batchBlend_ = blend;
     vertices_.insert(vertices_.end(), quad.corners, quad.corners + 4);
+    if (!targets_.empty()) {
+        Rect& drawn = targets_.back().drawn;
+        drawn = drawn.unionWith(boundsOf(quad));
+    }
 }
 
 void Renderer::drawQuad(GLuint texture, BlendFunc blend, const Quad& quad, const Quad& interior) {

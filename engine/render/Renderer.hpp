@@ -86,8 +86,17 @@ public:
     void drawColorRect(const AffineTransform& toWorld, Rect rect, Color4B color, BlendFunc blend = {});
     void flush();
 
+    /// What was drawn into a target between its push and its pop.
+    struct Drawn {
+        /// Its pixels that quads may have touched (whole pixels of the viewport, rows from its
+        /// bottom, within it): the whole viewport after a clear to a colour that is not transparent.
+        Rect pixels;
+        /// The target was cleared: nothing drawn before the push is left.
+        bool cleared = false;
+    };
     void pushTarget(GLuint framebuffer, Rect viewportPixels, Size designPoints);
-    void popTarget();
+    /// Ends drawing into the current target (the one before it draws again).
+    Drawn popTarget();
     /// Clears the current target.
     void clear(Color4F color);
     /// Pixels of the current target, rows from the top (premultiplied, as drawn).
@@ -111,6 +120,8 @@ private:
         GLuint framebuffer;
         Rect viewport;
         Size design;
+        Rect drawn{};  // design points; kept only where quads go out directly (not the screen's two passes)
+        bool cleared = false;
     };
     struct Batch {
         GLuint texture;

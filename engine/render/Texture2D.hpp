@@ -84,6 +84,9 @@ public:
         settle();
         return facts_.visibleBox;
     }
+    /// For a render target: the part of its pixels drawn into since it was last cleared (rows as
+    /// its texture has them: a framebuffer's, from its bottom), all that can be visible of it.
+    void setVisibleBox(Rect box) { facts_.visibleBox = box; }
     /// A large box (pixels, rows from the top) of fully opaque pixels, one pixel in from its
     /// edges (see PixelFacts); empty when there is none worth drawing apart, and for render targets.
     Rect opaqueBox() const {

@@ -47,6 +47,49 @@ TEST_F(RenderTextureTest, ASavedPictureLoadsBackUprightWithItsAlpha) {
     EXPECT_TRUE(colorNear(pixelAt(160, 242), {0, 0, 255, 255}));
 }
 
+TEST_F(RenderTextureTest, ItsSpriteDrawsOnlyWhatWasPaintedSinceTheLastClear) {
+    writeImage("dot.png", 10, 10, {255, 120, 0, 255}, {0, 90, 255, 200});
+    Scene& scene = startScene();
+    Ptr<RenderTexture> rt = RenderTexture::create(160, 240);
+    rt->setDrawingSize({320, 480});  // a canvas of the window's design space, at half its pixels
+    rt->setPosition(160, 240);
+    rt->setScale(2);
+    scene.addChild(rt);
+    Ptr<Sprite> dot = Sprite::create("dot.png");
+    frames(1);
+    EXPECT_EQ(renderer().drawCallsLastFrame(), 0) << "a canvas nothing was painted on";
+
+    // Strokes at two places, in two goes: the box holds both.
+    const auto paint = [&](float x, float y, float degrees) {
+        dot->setPosition(x, y);
+        dot->setRotation(degrees);
+        rt->begin();
+        rt->renderNode(*dot);
+        rt->end();
+    };
+    paint(60, 400, 0);
+    paint(250, 90, 30);
+    EXPECT_EQ(rt->texture()->visibleBox(), (Rect{27, 41, 102, 162}))
+        << "design (55, 83.2) - (256.8, 405) at half scale, out to whole pixels";
+    frames(1);
+    EXPECT_EQ(renderer().drawCallsLastFrame(), 1);
+    const Image shrunk = renderer().readPixels(0, 0, 640, 960);
+    Sprite::setTightQuads(false);
+    frames(1);
+    const Image whole = renderer().readPixels(0, 0, 640, 960);
+    Sprite::setTightQuads(true);
+    EXPECT_TRUE(test::sameButForRounding(shrunk, whole)) << "the box loses nothing that was painted";
+
+    rt->clear(0, 0, 0, 0);
+    EXPECT_TRUE(rt->texture()->visibleBox().isEmpty());
+    rt->beginWithClear(0, 0.5f, 0, 0.5f);
+    rt->end();
+    EXPECT_EQ(rt->texture()->visibleBox(), (Rect{0, 0, 160, 240})) << "a clear to a colour paints it all";
+    rt->clear(0, 0, 0, 0);
+    paint(60, 400, 0);
+    EXPECT_EQ(rt->texture()->visibleBox(), (Rect{27, 197, 6, 6})) << "cleared, then one dot";
+}
+
 TEST_F(RenderTextureTest, TheEraseBlendClearsWhatItCovers) {
     writeImage("red.png", 20, 20, {255, 0, 0, 255});
     Ptr<Sprite> paint = Sprite::create("red.png");
