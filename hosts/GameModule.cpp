@@ -24,9 +24,12 @@ void GameModule::setPaths(const std::filesystem::path& assetsDir, const std::fil
     eng::FileUtils& files = eng::FileUtils::instance();
     files.setAssetsDir(assetsDir);
     files.setWritableDir(writableDir);
-    // Hosts give the paths before the GL surface, whose making takes tens of milliseconds: the
-    // first scene's pictures decode meanwhile.
-    SplashActivity::preloadPictures();
+    // Hosts give the paths before the first GL surface, whose making takes tens of milliseconds:
+    // the first scene's pictures decode meanwhile. Once the game runs there is no first scene to
+    // wait for (a phone may give the paths again each time the activity is made).
+    if (!AppDelegate::shared()) {
+        SplashActivity::preloadPictures();
+    }
 }
 
 bool GameModule::setView(std::unique_ptr<eng::GLView> view) {

@@ -32,6 +32,16 @@ TEST_F(GameTest, TheSplashPicturesDecodeFromWhenThePathsAreGivenAndItsBuildTakes
         ASSERT_NE(cache.textureForKey(file), nullptr) << file;
         EXPECT_FALSE(cache.textureForKey(file)->isEmpty()) << file;
     }
+
+    // On to the menu, whose frame lets the splash's pictures go; paths given again then (a phone
+    // gives them each time its activity is made) decode nothing.
+    touch(kDown, 166, 74);
+    touch(kUp, 166, 74);
+    frames(3);
+    ASSERT_EQ(runningLayer(), "HelloWorld");
+    ASSERT_EQ(cache.textureForKey("play_portrait.png"), nullptr);
+    module.setPaths(SNIFFLE_ASSETS_DIR, dataDir());
+    EXPECT_FALSE(cache.isPreloaded("play_portrait.png"));
 }
 
 TEST_F(SplashTest, ThePlayButtonSitsAtItsWidthScaledPoint) {
