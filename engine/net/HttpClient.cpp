@@ -13,10 +13,6 @@ HttpClient& HttpClient::instance() {
     return Current<HttpClient>::get();
 }
 
-HttpClient::HttpClient() {
-    initTransport();
-}
-
 HttpClient::~HttpClient() {
     shutdown();
     if (hooked_) {

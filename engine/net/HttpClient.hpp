@@ -57,7 +57,7 @@ public:
 class HttpClient {
 public:
     static HttpClient& instance();
-    HttpClient();
+    HttpClient() = default;
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -108,9 +108,8 @@ private:
     void queue(Job job);
     void workerLoop();
     // The transport, one per platform (libcurl on the desktop, the Java side's HttpURLConnection
-    // on Android): set up once per process, then one blocking transfer on the worker thread that
-    // gives up soon after `stopping_` is set.
-    static void initTransport();
+    // on Android): one blocking transfer on the worker thread that gives up soon after
+    // `stopping_` is set (libcurl is loaded and set up by the first).
     Result perform(const Job& job);
     /// Every transport's last word on a transfer, filled in (code, body, tooLong) and still
     /// failed: a body past the limit, then the transport's own failure (`transportError`, empty

@@ -79,10 +79,6 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* ou
 
 }  // namespace
 
-void HttpClient::initTransport() {
-    // Nothing before the first transfer: libcurl is loaded and set up by it, on the worker.
-}
-
 int HttpClient::progress(void* self, long long, long long, long long, long long) {
     return static_cast<HttpClient*>(self)->stopping_.load() ? 1 : 0;  // non-zero aborts the transfer
 }

@@ -23,8 +23,6 @@ struct Transfer {
 
 }  // namespace
 
-void HttpClient::initTransport() {}
-
 void HttpClient::queue(Job job) {
     if (job.url.rfind("http://", 0) != 0 && job.url.rfind("https://", 0) != 0) {
         results_.push_back(Result{job.id, 0, true, {}, "only http and https are sent", false});

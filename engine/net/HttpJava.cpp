@@ -52,8 +52,6 @@ void setHttpJava(JavaVM* vm, jclass gameHttp) {
     }
 }
 
-void HttpClient::initTransport() {}
-
 HttpClient::Result HttpClient::perform(const Job& job) {
     Result result{job.id, 0, true, {}, {}, false};
     JNIEnv* env = attachedEnv();
