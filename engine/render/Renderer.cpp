@@ -350,13 +350,13 @@ void Renderer::visit(Node& node) {
     node.visit(*this, parent);
 }
 
-bool Renderer::outsideTarget(const Quad& quad) const {
+bool Renderer::outsideTarget(const Rect& bounds) const {
     if (targets_.empty()) {
         return false;
     }
     const Size design = targets_.back().design;
-    const Rect box = boundsOf(quad);
-    return box.maxX() <= 0 || box.maxY() <= 0 || box.minX() >= design.width || box.minY() >= design.height;
+    return bounds.maxX() <= 0 || bounds.maxY() <= 0 || bounds.minX() >= design.width ||
+           bounds.minY() >= design.height;
 }
 
 void Renderer::bindTexture(GLuint texture) {
@@ -374,7 +374,8 @@ void Renderer::setBlend(BlendFunc blend) {
 }
 
 void Renderer::drawQuad(GLuint texture, BlendFunc blend, const Quad& quad, bool opaque) {
-    if (!texture || outsideTarget(quad)) {
+    const Rect bounds = boundsOf(quad);
+    if (!texture || outsideTarget(bounds)) {
         return;  // a quad off the target (a course's far end, a node parked off the window) costs nothing
     }
     if (recording_) {
@@ -409,7 +410,7 @@ void Renderer::drawQuad(GLuint texture, BlendFunc blend, const Quad& quad, bool 
     vertices_.insert(vertices_.end(), quad.corners, quad.corners + 4);
     if (!targets_.empty()) {
         Rect& drawn = targets_.back().drawn;
-        drawn = drawn.unionWith(boundsOf(quad));
+        drawn = drawn.unionWith(bounds);
     }
 }
 

@@ -136,7 +136,7 @@ private:
     void extendIntoBands();
     bool worthAnOpaqueDraw(const Quad& quad) const;
     /// The quad lands wholly off the current target's design space.
-    bool outsideTarget(const Quad& quad) const;
+    bool outsideTarget(const Rect& bounds) const;
     void bindTexture(GLuint texture);
     void setBlend(BlendFunc blend);
 
