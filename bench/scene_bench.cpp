@@ -90,7 +90,7 @@ std::size_t bytesUsedBy(const eng::Node* scene) {
     collectTextures(scene, &textures);
     std::size_t bytes = 0;
     for (const eng::Texture2D* t : textures) {
-        bytes += static_cast<std::size_t>(t->pixelsWide()) * static_cast<std::size_t>(t->pixelsHigh()) * 4;
+        bytes += t->pixelBytes();
     }
     return bytes;
 }

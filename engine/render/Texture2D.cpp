@@ -132,8 +132,7 @@ bool Texture2D::settleDecoded(std::size_t budgetBytes) {
             continue;
         }
         // Within the budget; a picture larger than all of it goes up alone.
-        const std::size_t bytes =
-            static_cast<std::size_t>(t->width_) * static_cast<std::size_t>(t->height_) * 4;
+        const std::size_t bytes = t->pixelBytes();
         if ((sent > 0 && sent + bytes > budgetBytes) || !ImageDecoder::isDone(*t->pending_)) {
             allDone = false;
             continue;
@@ -144,6 +143,11 @@ bool Texture2D::settleDecoded(std::size_t budgetBytes) {
     return allDone;
 }
 
+std::optional<Image> Texture2D::pixelsAgain() const {
+    std::optional<Image> image = source_ ? source_() : std::nullopt;
+    return image && image->width == width_ && image->height == height_ ? image : std::nullopt;
+}
+
 void Texture2D::moveTo(std::shared_ptr<TexturePage> page, const TexturePage::Place& to) {
     const bool copied = !onPage_ || page->copy(*page_, place_, to);
     page_->release(place_);
@@ -151,9 +155,8 @@ void Texture2D::moveTo(std::shared_ptr<TexturePage> page, const TexturePage::Pla
     place_ = to;
     if (!copied) {
         // GL could not read the old page: the pixels come from where they came from first.
-        std::optional<Image> image = source_ ? source_() : std::nullopt;
-        upload(image && image->width == width_ && image->height == height_ ? &*image : nullptr, facts_,
-               width_, height_);
+        const std::optional<Image> image = pixelsAgain();
+        upload(image ? &*image : nullptr, facts_, width_, height_);
     }
 }
 
@@ -214,8 +217,7 @@ void Texture2D::reloadAll() {
         // The old name died with the old context: forget it, do not delete it.
         t->name_ = 0;
         t->onPage_ = false;
-        std::optional<Image> image = t->source_ ? t->source_() : std::nullopt;
-        if (image && image->width == t->width_ && image->height == t->height_) {
+        if (const std::optional<Image> image = t->pixelsAgain()) {
             t->upload(&*image, pixelFactsOf(*image), t->width_, t->height_);
         } else {
             t->upload(nullptr, {}, t->width_, t->height_);
@@ -227,7 +229,7 @@ std::size_t Texture2D::liveBytes() {
     std::size_t bytes = 0;
     for (const Texture2D* t : live()) {
         if (!t->page_) {
-            bytes += static_cast<std::size_t>(t->width_) * static_cast<std::size_t>(t->height_) * 4;
+            bytes += t->pixelBytes();
         }
     }
     return bytes + TexturePage::liveBytes();

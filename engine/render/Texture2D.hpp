@@ -71,6 +71,10 @@ public:
     Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }
+    /// The bytes its pixels take (4 a pixel), wherever they are.
+    std::size_t pixelBytes() const {
+        return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
+    }
     bool isEmpty() const { return name() == 0; }
     /// True when every pixel is fully opaque.
     bool isOpaque() const {
@@ -116,6 +120,8 @@ public:
 
 private:
     Texture2D() = default;
+    /// Its pixels again from where they first came from, if that still gives a picture of its size.
+    std::optional<Image> pixelsAgain() const;
     /// Moves the picture to `to` on `page` (its pixels with it).
     void moveTo(std::shared_ptr<TexturePage> page, const TexturePage::Place& to);
     void upload(const Image* image, const PixelFacts& facts, int width, int height) const;
