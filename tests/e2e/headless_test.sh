@@ -101,4 +101,3 @@ done
 
 rm -rf "$folder"
 echo "headless host: all checks passed"
-
