@@ -31,19 +31,27 @@ constexpr std::size_t kMaxQuads = 16383;
 // Pixels of decoded pictures uploaded ahead of their first draw, at most, a frame.
 constexpr std::size_t kUploadBytesPerFrame = 4u << 20;
 
+// Two programs. Most quads are pictures drawn as they are (white, full opacity): theirs samples
+// the texture alone, which spares every pixel the colour's interpolation and multiply. Tinted and
+// faded quads take the texture times their colour. A batch takes the plain one when all its quads
+// are white, so the choice breaks no batch, and white times a texel is that texel: the same pixels.
 constexpr const char* kVertexShader = R"(
 attribute vec2 a_position;
 attribute vec2 a_texCoord;
-attribute vec4 a_color;
 attribute float a_depth;
 uniform vec2 u_scale;
 uniform vec2 u_offset;
 varying vec2 v_texCoord;
+#ifdef TINTED
+attribute vec4 a_color;
 varying vec4 v_color;
+#endif
 void main() {
     gl_Position = vec4(a_position * u_scale + u_offset, a_depth, 1.0);
     v_texCoord = a_texCoord;
+#ifdef TINTED
     v_color = a_color;
+#endif
 })";
 
 // Texture coordinates at high precision where there is one: mediump's step near 1.0 is half a
@@ -55,10 +63,16 @@ varying highp vec2 v_texCoord;
 #else
 varying vec2 v_texCoord;
 #endif
-varying vec4 v_color;
 uniform sampler2D u_texture;
+#ifdef TINTED
+varying vec4 v_color;
+#endif
 void main() {
+#ifdef TINTED
     gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+#else
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+#endif
 })";
 
 enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2, kDepth = 3 };
@@ -69,9 +83,10 @@ float depthOfQuad(std::size_t k) {
     return std::max(-1.0f, 1.0f - static_cast<float>(k + 1) * (1.0f / 4194304.0f));
 }
 
-GLuint compile(GLenum kind, const char* source) {
+GLuint compile(GLenum kind, const char* prelude, const char* source) {
     const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[2] = {prelude, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -83,6 +98,16 @@ GLuint compile(GLenum kind, const char* source) {
         return 0;
     }
     return shader;
+}
+
+// A quad whose corners are all white at full opacity: its texels are drawn as they are.
+bool isTinted(const Quad& quad) {
+    for (const Vertex& v : quad.corners) {
+        if ((v.r & v.g & v.b & v.a) != 255) {
+            return true;
+        }
+    }
+    return false;
 }
 
 Renderer* g_current = nullptr;
@@ -113,46 +138,57 @@ Renderer::~Renderer() {
     if (g_current == this) {
         g_current = nullptr;
     }
-    if (program_) {
-        glDeleteProgram(program_);
+    for (const Program& p : programs_) {
+        if (p.id) {
+            glDeleteProgram(p.id);
+        }
     }
     if (bandTexture_) {
         glDeleteTextures(1, &bandTexture_);
     }
 }
 
-bool Renderer::init() {
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+bool Renderer::linkProgram(Program& program, const char* prelude) {
+    const GLuint vs = compile(GL_VERTEX_SHADER, prelude, kVertexShader);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, prelude, kFragmentShader);
     if (!vs || !fs) {
+        glDeleteShader(vs);
+        glDeleteShader(fs);
         return false;
     }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glBindAttribLocation(program_, kPosition, "a_position");
-    glBindAttribLocation(program_, kTexCoord, "a_texCoord");
-    glBindAttribLocation(program_, kColor, "a_color");
-    glBindAttribLocation(program_, kDepth, "a_depth");
-    glLinkProgram(program_);
+    const GLuint id = glCreateProgram();
+    glAttachShader(id, vs);
+    glAttachShader(id, fs);
+    glBindAttribLocation(id, kPosition, "a_position");
+    glBindAttribLocation(id, kTexCoord, "a_texCoord");
+    glBindAttribLocation(id, kColor, "a_color");
+    glBindAttribLocation(id, kDepth, "a_depth");
+    glLinkProgram(id);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
     if (!ok) {
         logError("renderer: shader program does not link");
+        glDeleteProgram(id);
         return false;
     }
-    scaleUniform_ = glGetUniformLocation(program_, "u_scale");
-    offsetUniform_ = glGetUniformLocation(program_, "u_offset");
-    samplerUniform_ = glGetUniformLocation(program_, "u_texture");
+    program = Program{id, glGetUniformLocation(id, "u_scale"), glGetUniformLocation(id, "u_offset"), false};
+    glUseProgram(id);
+    glUniform1i(glGetUniformLocation(id, "u_texture"), 0);
+    return true;
+}
+
+bool Renderer::init() {
+    if (!linkProgram(programs_[kPlain], "") || !linkProgram(programs_[kTinted], "#define TINTED\n")) {
+        return false;
+    }
+    currentProgram_ = kTinted;  // the last one linked is in use
     if (!white_) {
         Image pixel{1, 1, {255, 255, 255, 255}};
         white_ = Texture2D::create(pixel, [pixel] { return std::optional<Image>(pixel); });
     }
-    // Defaults: one program, premultiplied blending, no depth.
-    glUseProgram(program_);
-    glUniform1i(samplerUniform_, 0);
+    // Defaults: premultiplied blending, no depth.
     glActiveTexture(GL_TEXTURE0);
     glEnableVertexAttribArray(kPosition);
     glEnableVertexAttribArray(kTexCoord);
@@ -179,7 +215,7 @@ bool Renderer::init() {
 void Renderer::contextRecreated() {
     vertices_.clear();
     targets_.clear();
-    program_ = 0;  // died with the old context
+    programs_[kPlain] = programs_[kTinted] = Program{};  // they died with the old context
     bandTexture_ = 0;
     bandWidth_ = 0;
     Texture2D::reloadAll();
@@ -196,9 +232,26 @@ void Renderer::applyTarget(const Target& target) {
                static_cast<GLint>(std::lround(target.viewport.minY())),
                static_cast<GLsizei>(std::lround(target.viewport.size.width)),
                static_cast<GLsizei>(std::lround(target.viewport.size.height)));
-    // Design points to clip space: (0, 0) … (w, h) onto (-1, -1) … (1, 1).
-    glUniform2f(scaleUniform_, 2.0f / target.design.width, 2.0f / target.design.height);
-    glUniform2f(offsetUniform_, -1.0f, -1.0f);
+    // Design points to clip space: (0, 0) … (w, h) onto (-1, -1) … (1, 1). Each program takes
+    // the mapping when it next draws.
+    targetScale_ = {2.0f / target.design.width, 2.0f / target.design.height};
+    for (Program& p : programs_) {
+        p.mapped = false;
+    }
+}
+
+void Renderer::useProgram(bool tinted) {
+    const int which = tinted ? kTinted : kPlain;
+    Program& program = programs_[which];
+    if (currentProgram_ != which) {
+        glUseProgram(program.id);
+        currentProgram_ = which;
+    }
+    if (!program.mapped) {
+        glUniform2f(program.scale, targetScale_.x, targetScale_.y);
+        glUniform2f(program.offset, -1.0f, -1.0f);
+        program.mapped = true;
+    }
 }
 
 void Renderer::pushTarget(GLuint framebuffer, Rect viewportPixels, Size designPoints) {
@@ -248,7 +301,7 @@ void Renderer::clear(Color4F color) {
 }
 
 void Renderer::drawFrame(Scene* running) {
-    if (!program_) {
+    if (!programs_[kTinted].id) {
         return;
     }
     drawCalls_ = 0;
@@ -393,11 +446,13 @@ void Renderer::drawQuad(GLuint texture, BlendFunc blend, const Quad& quad, bool 
             vertices.push_back(v);
             vertices.back().depth = depth;
         }
+        const bool tinted = isTinted(quad);
         Batch* last = batches.empty() ? nullptr : &batches.back();
         if (last && last->texture == texture && last->blend == blend) {
             ++last->quads;
+            last->tinted = last->tinted || tinted;
         } else {
-            batches.push_back({texture, blend, k, 1, order});
+            batches.push_back({texture, blend, k, 1, order, tinted});
         }
         return;
     }
@@ -407,6 +462,7 @@ void Renderer::drawQuad(GLuint texture, BlendFunc blend, const Quad& quad, bool 
     }
     batchTexture_ = texture;
     batchBlend_ = blend;
+    batchTinted_ = batchTinted_ || isTinted(quad);
     vertices_.insert(vertices_.end(), quad.corners, quad.corners + 4);
     if (!targets_.empty()) {
         Rect& drawn = targets_.back().drawn;
@@ -453,7 +509,9 @@ void Renderer::drawColorRect(const AffineTransform& toWorld, Rect rect, Color4B 
     drawQuad(whiteTexture(), blend, quad);
 }
 
-void Renderer::drawRange(GLuint texture, BlendFunc blend, const Vertex* vertices, std::size_t quads) {
+void Renderer::drawRange(GLuint texture, BlendFunc blend, bool tinted, const Vertex* vertices,
+                         std::size_t quads) {
+    useProgram(tinted);
     bindTexture(texture);
     setBlend(blend);
     for (std::size_t done = 0; done < quads; done += kMaxQuads) {
@@ -470,10 +528,11 @@ void Renderer::drawRange(GLuint texture, BlendFunc blend, const Vertex* vertices
 }
 
 void Renderer::flush() {
-    if (!vertices_.empty() && program_) {
-        drawRange(batchTexture_, batchBlend_, vertices_.data(), vertices_.size() / 4);
+    if (!vertices_.empty() && programs_[kTinted].id) {
+        drawRange(batchTexture_, batchBlend_, batchTinted_, vertices_.data(), vertices_.size() / 4);
     }
     vertices_.clear();
+    batchTinted_ = false;
 }
 
 void Renderer::replayFrame() {
@@ -491,7 +550,7 @@ void Renderer::replayFrame() {
                                  opaqueVertices_.begin() + static_cast<std::ptrdiff_t>(q * 4),
                                  opaqueVertices_.begin() + static_cast<std::ptrdiff_t>(q * 4 + 4));
             }
-            drawRange(b->texture, b->blend, reversed_.data(), b->quads);
+            drawRange(b->texture, b->blend, b->tinted, reversed_.data(), b->quads);
         }
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);  // the rest is tested against the opaque quads, and writes no depth
@@ -504,7 +563,7 @@ void Renderer::replayFrame() {
             glDisable(GL_DEPTH_TEST);
             depthTested = false;
         }
-        drawRange(b.texture, b.blend, blendVertices_.data() + b.firstQuad * 4, b.quads);
+        drawRange(b.texture, b.blend, b.tinted, blendVertices_.data() + b.firstQuad * 4, b.quads);
     }
     if (anyOpaque) {
         glDisable(GL_DEPTH_TEST);

@@ -36,9 +36,10 @@ struct Quad {
     Vertex corners[4];
 };
 
-/// Draws quads through OpenGL ES 2 with one shader. Consecutive quads that share texture and blend
-/// go out in one draw call; a change of either (or a full buffer) flushes. GL state is cached and
-/// set only when it changes.
+/// Draws quads through OpenGL ES 2. Consecutive quads that share texture and blend go out in one
+/// draw call; a change of either (or a full buffer) flushes. A call whose quads are all white at
+/// full opacity takes a shader that samples the texture alone; any other takes the one that
+/// multiplies it by the quads' colour. GL state is cached and set only when it changes.
 ///
 /// On a screen with a 24-bit depth buffer a frame is drawn in two passes that give the same
 /// pixels as painter's order: first the opaque quads (opaque texture, full opacity, the default
@@ -59,9 +60,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    /// Builds the shader and the GL objects; false (and a log line) when the context cannot.
+    /// Builds the shaders and the GL objects; false (and a log line) when the context cannot.
     bool init();
-    /// After the GL context was created again: forgets the cached state, builds the shader again,
+    /// After the GL context was created again: forgets the cached state, builds the shaders again,
     /// rebuilds every texture and re-applies the defaults.
     void contextRecreated();
 
@@ -129,9 +130,19 @@ private:
         std::size_t firstQuad;  // in its pass's vertices
         std::size_t quads;
         std::size_t firstOrder;  // its first quad's place in painter's order
+        bool tinted;             // some quad of it is not white at full opacity
     };
+    struct Program {
+        GLuint id = 0;
+        GLint scale = -1;
+        GLint offset = -1;
+        bool mapped = false;  // its uniforms hold the current target's mapping
+    };
+    enum ProgramKind { kPlain = 0, kTinted = 1 };
+    bool linkProgram(Program& program, const char* prelude);
+    void useProgram(bool tinted);
     void applyTarget(const Target& target);
-    void drawRange(GLuint texture, BlendFunc blend, const Vertex* vertices, std::size_t quads);
+    void drawRange(GLuint texture, BlendFunc blend, bool tinted, const Vertex* vertices, std::size_t quads);
     void replayFrame();
     void extendIntoBands();
     bool worthAnOpaqueDraw(const Quad& quad) const;
@@ -141,15 +152,15 @@ private:
     void setBlend(BlendFunc blend);
 
     GLView& view_;
-    GLuint program_ = 0;
-    GLint scaleUniform_ = -1;
-    GLint offsetUniform_ = -1;
-    GLint samplerUniform_ = -1;
+    Program programs_[2];  // pictures as they are, and pictures times their quads' colour
+    int currentProgram_ = -1;
+    Vec2 targetScale_{1, 1};  // design points to clip space, for the current target
     Ptr<Texture2D> white_;
     std::vector<Vertex> vertices_;
     std::vector<std::uint16_t> indices_;
     GLuint batchTexture_ = 0;
     BlendFunc batchBlend_;
+    bool batchTinted_ = false;
     std::vector<Target> targets_;
     bool depthPass_ = false;      // the screen has a depth buffer for the opaque pass
     bool recording_ = false;      // the frame's quads are being collected for the two passes

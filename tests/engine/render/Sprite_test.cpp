@@ -153,6 +153,49 @@ TEST_F(SpriteTest, DrawCallsFollowTextureChangesAndABatchDrawsInOneCall) {
     EXPECT_GE(batch->capacity(), 100u);
 }
 
+TEST_F(SpriteTest, WhiteTintedAndFadedSpritesOfOnePictureGoOutInOneCallEachInItsOwnColour) {
+    writeImage("teal.png", 16, 16, {40, 160, 220, 200});  // translucent: all in one pass
+    struct Case {
+        float x;
+        Color3B tint;
+        std::uint8_t opacity;
+        Color4B seen;  // over black
+    };
+    const Case cases[] = {
+        {40, {255, 255, 255}, 255, {31, 125, 172, 255}},   // the picture as it is
+        {100, {255, 0, 0}, 255, {31, 0, 0, 255}},          // tinted, after a white one in its call
+        {160, {255, 255, 255}, 128, {16, 63, 87, 255}},    // faded
+        {220, {255, 255, 255}, 255, {31, 125, 172, 255}},  // white again, after them
+    };
+    for (const Case& c : cases) {
+        Ptr<Sprite> s = Sprite::create("teal.png");
+        s->setPosition(c.x, 100);
+        s->setColor(c.tint);
+        s->setOpacity(c.opacity);
+        scene->addChild(s);
+    }
+    // Painter's order into a render texture draws the quads as they come, not in two passes.
+    Ptr<RenderTexture> direct = RenderTexture::create(320, 480);
+    direct->beginWithClear(0, 0, 0, 1);
+    direct->renderNode(*scene);
+    direct->end();
+    const Image painted = direct->newImage();
+    frames(1);
+    EXPECT_EQ(renderer().drawCallsLastFrame(), 1);
+    for (const Case& c : cases) {
+        EXPECT_TRUE(colorNear(pixelAt(c.x, 100), c.seen)) << "on the screen at " << c.x;
+        const std::size_t i = ((480 - 1 - 100) * 320 + static_cast<std::size_t>(c.x)) * 4;
+        const Color4B drawn{painted.rgba[i], painted.rgba[i + 1], painted.rgba[i + 2], 255};
+        EXPECT_TRUE(colorNear(drawn, c.seen)) << "in the render texture at " << c.x;
+    }
+    // The tinted and faded ones gone, the white ones are drawn as they are.
+    scene->removeChild(scene->children()[1].get());
+    scene->removeChild(scene->children()[1].get());
+    EXPECT_TRUE(colorNear(screenAt(40, 100), cases[0].seen));
+    EXPECT_TRUE(colorNear(pixelAt(220, 100), cases[3].seen));
+    EXPECT_TRUE(colorNear(pixelAt(100, 100), kBlack));
+}
+
 TEST_F(SpriteTest, TheOpaquePassDrawsWhatPaintersOrderDraws) {
     ASSERT_TRUE(renderer().usesDepthPass()) << "the headless screen has a depth buffer";
     writeImage("blue.png", 8, 8, {0, 0, 255, 255});
