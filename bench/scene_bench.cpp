@@ -184,13 +184,14 @@ int main(int argc, char** argv) {
         }
         const double allocations =
             static_cast<double>(bench::allocationCount() - allocationsBefore) / static_cast<double>(frames);
-        // The same frames without drawing: what the game and the engine allocate, without the driver's.
+        // The same frames without drawing, on the game thread: what the game and the engine allocate
+        // a frame, without the driver's (nor the HTTP worker's, sending the scene's analytics hit).
         eng::Director::instance().setRenderer(nullptr);
-        const std::uint64_t ownBefore = bench::allocationCount();
+        const std::uint64_t ownBefore = bench::threadAllocationCount();
         for (int f = 0; f < 120; ++f) {
             module.frame(1.0 / 60);
         }
-        const double own = static_cast<double>(bench::allocationCount() - ownBefore) / 120.0;
+        const double own = static_cast<double>(bench::threadAllocationCount() - ownBefore) / 120.0;
         eng::Director::instance().setRenderer(module.renderer());
         std::sort(times.begin(), times.end());
         double sum = 0;
