@@ -543,14 +543,31 @@ void Renderer::replayFrame() {
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+        // A quad wholly under nearer ones is left out: the depth test would fail at its every pixel.
+        const Target& screen = targets_.back();
+        const Size frame = view_.frameSize();
+        occlusion_.reset(static_cast<int>(std::lround(frame.width)),
+                         static_cast<int>(std::lround(frame.height)));
+        const float sx = screen.viewport.size.width / screen.design.width;
+        const float sy = screen.viewport.size.height / screen.design.height;
         for (auto b = opaqueBatches_.rbegin(); b != opaqueBatches_.rend(); ++b) {
             reversed_.clear();
             for (std::size_t q = b->firstQuad + b->quads; q-- > b->firstQuad;) {
-                reversed_.insert(reversed_.end(),
-                                 opaqueVertices_.begin() + static_cast<std::ptrdiff_t>(q * 4),
-                                 opaqueVertices_.begin() + static_cast<std::ptrdiff_t>(q * 4 + 4));
+                const auto first = opaqueVertices_.begin() + static_cast<std::ptrdiff_t>(q * 4);
+                OcclusionGrid::Corners pixels;
+                for (int c = 0; c < 4; ++c) {
+                    pixels[c] = {screen.viewport.minX() + first[c].x * sx,
+                                 screen.viewport.minY() + first[c].y * sy};
+                }
+                if (occlusion_.hides(pixels)) {
+                    continue;
+                }
+                occlusion_.cover(pixels);
+                reversed_.insert(reversed_.end(), first, first + 4);
             }
-            drawRange(b->texture, b->blend, b->tinted, reversed_.data(), b->quads);
+            if (!reversed_.empty()) {
+                drawRange(b->texture, b->blend, b->tinted, reversed_.data(), reversed_.size() / 4);
+            }
         }
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);  // the rest is tested against the opaque quads, and writes no depth

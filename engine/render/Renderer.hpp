@@ -7,6 +7,7 @@
 #include "engine/base/Math.hpp"
 #include "engine/platform/GL.hpp"
 #include "engine/render/Image.hpp"
+#include "engine/render/OcclusionGrid.hpp"
 #include "engine/render/Texture2D.hpp"
 #include "engine/scene/Director.hpp"
 
@@ -43,7 +44,8 @@ struct Quad {
 ///
 /// On a screen with a 24-bit depth buffer a frame is drawn in two passes that give the same
 /// pixels as painter's order: first the opaque quads (opaque texture, full opacity, the default
-/// blend), front to back with depth writes and no blending, so hidden pixels are never shaded;
+/// blend), front to back with depth writes and no blending, so hidden pixels are never shaded
+/// (and a quad that nearer ones hide whole is not drawn at all);
 /// then the rest in painter's order, depth-tested against them. Consecutive quads of one pass
 /// that share texture and blend go out together there, whatever quads of the other pass lie
 /// between them. Render textures draw in painter's order directly.
@@ -171,6 +173,7 @@ private:
     std::vector<Vertex> blendVertices_;
     std::vector<Batch> blendBatches_;
     std::vector<Vertex> reversed_;
+    OcclusionGrid occlusion_;  // what the opaque pass has covered so far
     // The design's bottom and top pixel rows, copied each frame to paint the bands of a tall frame.
     GLuint bandTexture_ = 0;
     int bandWidth_ = 0;

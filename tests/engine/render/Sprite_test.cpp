@@ -33,6 +33,19 @@ protected:
         Sprite::setTightQuads(true);
         return renderer().readPixels(0, 0, 640, 960);
     }
+    /// The scene drawn quad by quad in painter's order, into a render texture of the design's size.
+    Image paintersOrder() {
+        Ptr<RenderTexture> reference = RenderTexture::create(320, 480);
+        reference->beginWithClear(0, 0, 0, 1);
+        reference->renderNode(*scene);
+        reference->end();
+        return reference->newImage();
+    }
+    /// Its pixel under the design point (x, y), as the opaque screen shows it.
+    static Color4B pointOf(const Image& picture, float x, float y) {
+        const std::size_t i = (static_cast<std::size_t>(480 - 1 - y) * 320 + static_cast<std::size_t>(x)) * 4;
+        return {picture.rgba[i], picture.rgba[i + 1], picture.rgba[i + 2], 255};
+    }
     Scene* scene = nullptr;
 };
 
@@ -174,19 +187,13 @@ TEST_F(SpriteTest, WhiteTintedAndFadedSpritesOfOnePictureGoOutInOneCallEachInIts
         s->setOpacity(c.opacity);
         scene->addChild(s);
     }
-    // Painter's order into a render texture draws the quads as they come, not in two passes.
-    Ptr<RenderTexture> direct = RenderTexture::create(320, 480);
-    direct->beginWithClear(0, 0, 0, 1);
-    direct->renderNode(*scene);
-    direct->end();
-    const Image painted = direct->newImage();
+    // A render texture draws the quads as they come, not in two passes.
+    const Image painted = paintersOrder();
     frames(1);
     EXPECT_EQ(renderer().drawCallsLastFrame(), 1);
     for (const Case& c : cases) {
         EXPECT_TRUE(colorNear(pixelAt(c.x, 100), c.seen)) << "on the screen at " << c.x;
-        const std::size_t i = ((480 - 1 - 100) * 320 + static_cast<std::size_t>(c.x)) * 4;
-        const Color4B drawn{painted.rgba[i], painted.rgba[i + 1], painted.rgba[i + 2], 255};
-        EXPECT_TRUE(colorNear(drawn, c.seen)) << "in the render texture at " << c.x;
+        EXPECT_TRUE(colorNear(pointOf(painted, c.x, 100), c.seen)) << "in the render texture at " << c.x;
     }
     // The tinted and faded ones gone, the white ones are drawn as they are.
     scene->removeChild(scene->children()[1].get());
@@ -222,21 +229,48 @@ TEST_F(SpriteTest, TheOpaquePassDrawsWhatPaintersOrderDraws) {
         s->setOpacity(q.opacity);
         scene->addChild(s, q.z);
     }
-    // The same scene drawn into a render texture goes in plain painter's order.
-    Ptr<RenderTexture> reference = RenderTexture::create(320, 480);
-    reference->beginWithClear(0, 0, 0, 1);
-    reference->renderNode(*scene);
-    reference->end();
-    const Image painted = reference->newImage();
+    const Image painted = paintersOrder();
     frames(1);
     for (float x = 70; x <= 190; x += 7) {
         for (float y = 60; y <= 170; y += 7) {
-            const std::size_t i =
-                (static_cast<std::size_t>(480 - 1 - y) * 320 + static_cast<std::size_t>(x)) * 4;
-            const Color4B expected{painted.rgba[i], painted.rgba[i + 1], painted.rgba[i + 2], 255};
-            EXPECT_TRUE(colorNear(pixelAt(x + 0.25f, y + 0.25f), expected, 3)) << "at " << x << ", " << y;
+            EXPECT_TRUE(colorNear(pixelAt(x + 0.25f, y + 0.25f), pointOf(painted, x, y), 3))
+                << "at " << x << ", " << y;
         }
     }
+}
+
+TEST_F(SpriteTest, AnOpaqueSpriteThatNearerOnesHideWholeCostsNoDrawCall) {
+    TextureCache::instance().setSharedPages(false);  // a texture, so a draw call, for each picture
+    writeImage("wall.png", 8, 8, {200, 30, 30, 255});
+    writeImage("behind.png", 8, 8, {0, 0, 255, 255});
+    writeImage("peeking.png", 8, 8, {0, 200, 0, 255});
+    Ptr<Sprite> behind = Sprite::create("behind.png");
+    behind->setPosition(150, 200);
+    behind->setScale(4);
+    behind->setRotation(20);
+    Ptr<Sprite> peeking = Sprite::create("peeking.png");
+    peeking->setPosition(205, 200);  // its right third shows past the wall
+    peeking->setScale(4);
+    Ptr<Sprite> wall = Sprite::create("wall.png");
+    wall->setPosition(150, 200);
+    wall->setScale(12);  // 96 points across, to x = 198
+    scene->addChild(behind);
+    scene->addChild(peeking);
+    scene->addChild(wall);
+    const Image painted = paintersOrder();
+    frames(1);
+    EXPECT_EQ(renderer().drawCallsLastFrame(), 2) << "the wall and the one peeking past it";
+    for (float x = 90; x <= 230; x += 5) {
+        for (float y = 140; y <= 260; y += 5) {
+            EXPECT_TRUE(colorNear(pixelAt(x + 0.25f, y + 0.25f), pointOf(painted, x, y)))
+                << "at " << x << ", " << y;
+        }
+    }
+    EXPECT_TRUE(colorNear(pixelAt(215, 200), {0, 200, 0, 255}));
+
+    behind->setPosition(150, 150);  // its lower part now below the wall
+    EXPECT_TRUE(colorNear(screenAt(150, 140), {0, 0, 255, 255}));
+    EXPECT_EQ(renderer().drawCallsLastFrame(), 3);
 }
 
 TEST_F(SpriteTest, QuadsShrunkToTheVisibleBoxDrawTheSamePixelsAsWholeOnes) {

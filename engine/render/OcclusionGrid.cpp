@@ -1,0 +1,131 @@
+#include "engine/render/OcclusionGrid.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace eng {
+namespace {
+
+// Room left around pixel centres: far more than a vertex moves when the rasterizer snaps it to
+// its sub-pixel grid, or when the vertex shader's arithmetic rounds differently from ours.
+constexpr float kSpare = 0.25f;
+
+// The corners in order around the quad.
+constexpr int kAround[4] = {0, 1, 3, 2};
+
+bool finite(const OcclusionGrid::Corners& quad) {
+    return std::all_of(std::begin(quad), std::end(quad),
+                       [](Vec2 c) { return std::isfinite(c.x) && std::isfinite(c.y); });
+}
+
+// Every turn around the quad goes the same way (or none does: a quad with no area).
+bool convex(const OcclusionGrid::Corners& quad) {
+    bool left = false, right = false;
+    for (int k = 0; k < 4; ++k) {
+        const Vec2 a = quad[kAround[k]], b = quad[kAround[(k + 1) % 4]], c = quad[kAround[(k + 2) % 4]];
+        const float turn = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        left = left || turn > 0;
+        right = right || turn < 0;
+    }
+    return !(left && right);
+}
+
+// Where the line at height y runs through the (convex) quad: left > right when it misses it.
+struct Span {
+    float left = std::numeric_limits<float>::infinity();
+    float right = -std::numeric_limits<float>::infinity();
+};
+
+Span chordAt(const OcclusionGrid::Corners& quad, float y) {
+    Span span;
+    for (int k = 0; k < 4; ++k) {
+        const Vec2 a = quad[kAround[k]], b = quad[kAround[(k + 1) % 4]];
+        if ((y < a.y && y < b.y) || (y > a.y && y > b.y)) {
+            continue;
+        }
+        const float x0 = a.y == b.y ? std::min(a.x, b.x) : a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
+        const float x1 = a.y == b.y ? std::max(a.x, b.x) : x0;
+        span.left = std::min(span.left, x0);
+        span.right = std::max(span.right, x1);
+    }
+    return span;
+}
+
+// The cell of pixel column (or row) i, within 0 … count - 1.
+int cellOf(float i, int count) {
+    return static_cast<int>(
+        std::clamp(std::floor(i / OcclusionGrid::kCell), 0.0f, static_cast<float>(count - 1)));
+}
+
+}  // namespace
+
+void OcclusionGrid::reset(int width, int height) {
+    columns_ = std::max(0, (width + kCell - 1) / kCell);
+    rows_ = std::max(0, (height + kCell - 1) / kCell);
+    covered_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0);
+}
+
+bool OcclusionGrid::hides(const Corners& quad) const {
+    if (covered_.empty() || !finite(quad)) {
+        return false;
+    }
+    float minX = quad[0].x, maxX = minX, minY = quad[0].y, maxY = minY;
+    for (const Vec2& c : quad) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    // The pixels whose centres may fall in the quad's box: columns i0 … i1, rows j0 … j1.
+    const float i0 = std::ceil(minX - kSpare - 0.5f), i1 = std::floor(maxX + kSpare - 0.5f);
+    const float j0 = std::ceil(minY - kSpare - 0.5f), j1 = std::floor(maxY + kSpare - 0.5f);
+    if (i0 > i1 || j0 > j1 || i1 < 0 || j1 < 0 || i0 >= static_cast<float>(columns_ * kCell) ||
+        j0 >= static_cast<float>(rows_ * kCell)) {
+        return true;  // none of them is on the screen
+    }
+    const int c0 = cellOf(i0, columns_), c1 = cellOf(i1, columns_);
+    const int r0 = cellOf(j0, rows_), r1 = cellOf(j1, rows_);
+    for (int r = r0; r <= r1; ++r) {
+        const std::uint8_t* row = covered_.data() + static_cast<std::ptrdiff_t>(r) * columns_;
+        if (!std::all_of(row + c0, row + c1 + 1, [](std::uint8_t c) { return c != 0; })) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void OcclusionGrid::cover(const Corners& quad) {
+    if (covered_.empty() || !finite(quad) || !convex(quad)) {
+        return;
+    }
+    float minY = quad[0].y, maxY = minY;
+    for (const Vec2& c : quad) {
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    // A cell is held whole when the box just around its pixel centres is: its corners lie on the
+    // quad's chords at the box's bottom and top, and the quad is convex.
+    constexpr float kLow = 0.5f - kSpare, kHigh = kCell - 0.5f + kSpare;
+    const int r0 = std::max(0, static_cast<int>(std::ceil(std::max(-1.0f, (minY - kLow) / kCell))));
+    const int r1 = std::min(
+        rows_ - 1, static_cast<int>(std::floor(std::min(static_cast<float>(rows_), (maxY - kHigh) / kCell))));
+    for (int r = r0; r <= r1; ++r) {
+        const float y = static_cast<float>(r * kCell);
+        const Span low = chordAt(quad, y + kLow), high = chordAt(quad, y + kHigh);
+        const float left = std::max(low.left, high.left), right = std::min(low.right, high.right);
+        if (!(left <= right)) {
+            continue;
+        }
+        const int c0 = std::max(0, static_cast<int>(std::ceil(std::max(-1.0f, (left - kLow) / kCell))));
+        const int c1 = std::min(
+            columns_ - 1,
+            static_cast<int>(std::floor(std::min(static_cast<float>(columns_), (right - kHigh) / kCell))));
+        if (c0 <= c1) {
+            std::fill_n(covered_.begin() + static_cast<std::ptrdiff_t>(r) * columns_ + c0, c1 - c0 + 1,
+                        std::uint8_t{1});
+        }
+    }
+}
+
+}  // namespace eng
