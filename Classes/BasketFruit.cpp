@@ -118,19 +118,15 @@ void BasketFruit::Generate_Fruit(float) {
 }
 
 Sprite* BasketFruit::caughtByEither(int base, int counter, const Sprite** zone) const {
-    for (int tag = base; tag < counter; ++tag) {
-        auto* item = dynamic_cast<Sprite*>(getChildByTag(tag));
-        if (!item) {
-            continue;
-        }
-        for (const Sprite* z : {leftZone, rightZone}) {
-            if (item->boundingBox().intersects(z->boundingBox())) {
-                *zone = z;
-                return item;
-            }
-        }
+    const auto inZone = [&](const Sprite& item, const Sprite* z) {
+        return item.boundingBox().intersects(z->boundingBox());
+    };
+    Sprite* item = firstInSeries(
+        base, counter, [&](const Sprite& s) { return inZone(s, leftZone) || inZone(s, rightZone); });
+    if (item) {
+        *zone = inZone(*item, leftZone) ? leftZone : rightZone;
     }
-    return nullptr;
+    return item;
 }
 
 void BasketFruit::catchFruit(Sprite* fruit, const char* const voices[6]) {

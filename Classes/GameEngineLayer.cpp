@@ -245,11 +245,8 @@ void GameEngineLayer::update(float dt) {
     }
     if (currentArrow) {
         const Rect arrowBox = currentArrow->boundingBox();
-        for (int tag = kFruitTag; tag < fruitCounter; ++tag) {
-            Node* fruit = getChildByTag(tag);
-            if (!fruit || !fruit->boundingBox().intersects(arrowBox)) {
-                continue;
-            }
+        if (Sprite* fruit = firstInSeries(kFruitTag, fruitCounter, arrowBox)) {
+            const int tag = fruit->tag();
             fruit->stopAllActions();
             reorderChild(fruit, 6);
             fruit->setPosition(currentArrow->position());  // it sticks to the arrow
@@ -265,7 +262,6 @@ void GameEngineLayer::update(float dt) {
                 }
                 attachedFruit = tag;
             }
-            break;
         }
     }
     // Contacts between sprites tagged 1 and 2 (none happen: arrows are sensors in group −1).

@@ -265,13 +265,8 @@ void MiniGameLevel::showTimeChange(const char* text, Color3B colour, Vec2 at) {
 }
 
 Sprite* MiniGameLevel::firstInSeries(int base, int counter, const Rect& box) const {
-    for (int tag = base; tag < counter; ++tag) {
-        auto* item = dynamic_cast<Sprite*>(getChildByTag(tag));
-        if (item && item->boundingBox().intersects(box)) {
-            return item;
-        }
-    }
-    return nullptr;
+    return firstInSeries(base, counter,
+                         [&](const Sprite& item) { return item.boundingBox().intersects(box); });
 }
 
 void MiniGameLevel::park(Sprite* item) {

@@ -114,6 +114,24 @@ protected:
     eng::Sprite* addOpenSky();
     /// The first item of a series (tags base … counter − 1, in order) whose box meets `box`, or null.
     eng::Sprite* firstInSeries(int base, int counter, const eng::Rect& box) const;
+    /// The first item of a series that `meets(item)` accepts. Found over the children, not over the
+    /// tags: a series' tags run on as the level goes, while its items come and go (one that falls
+    /// off is removed), so the time a call takes does not grow with the time played.
+    template <typename Meets>
+    eng::Sprite* firstInSeries(int base, int counter, Meets meets) const {
+        eng::Sprite* first = nullptr;
+        for (const eng::Ptr<eng::Node>& child : children()) {
+            const int tag = child->tag();
+            if (tag < base || tag >= counter || (first && tag >= first->tag())) {
+                continue;
+            }
+            auto* item = dynamic_cast<eng::Sprite*>(child.get());
+            if (item && getChildByTag(tag) == item && meets(*item)) {
+                first = item;
+            }
+        }
+        return first;
+    }
     /// A caught item is hidden and moved far off the screen (it is never removed).
     static void park(eng::Sprite* item);
     /// "-10" or "+10" grows at `at` for 0.3 s, then leaves.

@@ -62,6 +62,7 @@ void Node::addChild(const Ptr<Node>& child, int zOrder, int tag) {
         child->tag_ = tag;
     }
     child->parent_ = this;
+    indexTag(child.get());
     if (running_) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -91,6 +92,7 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     if (at < children_.size()) {
         child->parent_ = nullptr;
         children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(at));
+        unindexTag(child.get());
     }
 }
 
@@ -130,12 +132,63 @@ void Node::reorderChild(Node* child, int zOrder) {
 }
 
 Node* Node::getChildByTag(int tag) const {
+    if (tag == kNoTag) {
+        return firstWithTag(tag);
+    }
+    const auto entry = tagged_.find(tag);
+    if (entry == tagged_.end()) {
+        return nullptr;
+    }
+    return entry->second.count == 1 ? entry->second.only : firstWithTag(tag);
+}
+
+void Node::setTag(int tag) {
+    if (tag == tag_) {
+        return;
+    }
+    if (parent_) {
+        parent_->unindexTag(this);
+    }
+    tag_ = tag;
+    if (parent_) {
+        parent_->indexTag(this);
+    }
+}
+
+Node* Node::firstWithTag(int tag) const {
     for (const Ptr<Node>& child : children_) {
         if (child->tag_ == tag) {
             return child.get();
         }
     }
     return nullptr;
+}
+
+void Node::indexTag(Node* child) {
+    if (child->tag_ == kNoTag) {
+        return;
+    }
+    Tagged& entry = tagged_.try_emplace(child->tag_, Tagged{child, 0}).first->second;
+    ++entry.count;
+}
+
+// After the child left the children, or before its tag changes.
+void Node::unindexTag(const Node* child) {
+    const auto entry = tagged_.find(child->tag_);
+    if (entry == tagged_.end()) {
+        return;
+    }
+    if (--entry->second.count == 0) {
+        tagged_.erase(entry);
+    } else if (entry->second.count == 1) {
+        // The one left: the first with the tag that is not the child going.
+        for (const Ptr<Node>& c : children_) {
+            if (c.get() != child && c->tag_ == child->tag_) {
+                entry->second.only = c.get();
+                break;
+            }
+        }
+    }
 }
 
 // --- transform --------------------------------------------------------------------------------------

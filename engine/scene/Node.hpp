@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Math.hpp"
@@ -43,7 +44,8 @@ public:
     void removeFromParent(bool cleanup = true);
     /// Moves a child to another z-order; it becomes the last arrival at that z-order.
     void reorderChild(Node* child, int zOrder);
-    /// First child with the tag, in drawing order, or null.
+    /// First child with the tag, in drawing order, or null. Found through an index of the tagged
+    /// children, so the time does not grow with their number (unless several share the tag).
     Node* getChildByTag(int tag) const;
     const std::vector<Ptr<Node>>& children() const { return children_; }
     std::size_t childCount() const { return children_.size(); }
@@ -51,7 +53,7 @@ public:
 
     int zOrder() const { return zOrder_; }
     int tag() const { return tag_; }
-    void setTag(int tag) { tag_ = tag; }
+    void setTag(int tag);
 
     // --- transform ----------------------------------------------------------------------------------
 
@@ -200,9 +202,18 @@ private:
     void insertChild(const Ptr<Node>& child, int zOrder);
     void detachChild(std::size_t index, bool cleanup);
     std::size_t indexOfChild(const Node* child) const;
+    void indexTag(Node* child);
+    void unindexTag(const Node* child);
+    Node* firstWithTag(int tag) const;
 
     Node* parent_ = nullptr;
     std::vector<Ptr<Node>> children_;  // sorted by z-order, stable by arrival
+    // The children with each tag (kNoTag is not kept): how many, and which one while only one has it.
+    struct Tagged {
+        Node* only;
+        int count;
+    };
+    std::unordered_map<int, Tagged> tagged_;
     int zOrder_ = 0;
     int tag_ = kNoTag;
 

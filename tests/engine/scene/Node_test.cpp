@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/actions/CompositeActions.hpp"
 #include "engine/actions/InstantActions.hpp"
 #include "engine/actions/IntervalActions.hpp"
@@ -131,6 +133,64 @@ TEST_F(NodeTest, ChildrenSortByZOrderAndKeepTheirOrderOfArrival) {
     EXPECT_EQ(tags(), (std::vector<int>{2, 4, 1, 3, 5}));
     EXPECT_EQ(parent->getChildByTag(3)->zOrder(), 5);
     EXPECT_EQ(parent->getChildByTag(99), nullptr);
+}
+
+TEST_F(NodeTest, ATagLookupFindsTheFirstChildWithTheTagThroughAddsRemovalsRetagsAndReorders) {
+    Ptr<Node> parent = Node::create();
+    std::vector<Ptr<Node>> loose;  // nodes out of the tree, tagged or not
+    std::mt19937 random(29);
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    const auto someTag = [&] { return static_cast<int>(random() % 6) - 1; };  // kNoTag, 0 … 4
+    for (int step = 0; step < 2000; ++step) {
+        const std::size_t children = parent->childCount();
+        switch (random() % 6) {
+            case 0:
+            case 1: {
+                Ptr<Node> n = loose.empty() ? Node::create() : loose.back();
+                if (!loose.empty()) {
+                    loose.pop_back();
+                }
+                parent->addChild(n, static_cast<int>(random() % 3), someTag());
+                break;
+            }
+            case 2:
+                if (children > 0) {
+                    loose.push_back(parent->children()[pick(children)]);
+                    parent->removeChild(loose.back().get());
+                }
+                break;
+            case 3:
+                if (children > 0) {
+                    parent->children()[pick(children)]->setTag(someTag());
+                } else if (!loose.empty()) {
+                    loose.back()->setTag(someTag());  // out of the tree, then added with it
+                }
+                break;
+            case 4:
+                if (children > 0) {
+                    parent->reorderChild(parent->children()[pick(children)].get(),
+                                         static_cast<int>(random() % 3));
+                }
+                break;
+            default:
+                if (random() % 50 == 0) {
+                    parent->removeAllChildren();
+                } else if (children > 0) {
+                    parent->removeChildByTag(parent->children()[pick(children)]->tag());
+                }
+                break;
+        }
+        for (int tag = -1; tag < 6; ++tag) {
+            const Node* first = nullptr;
+            for (const Ptr<Node>& c : parent->children()) {
+                if (c->tag() == tag) {
+                    first = c.get();
+                    break;
+                }
+            }
+            ASSERT_EQ(parent->getChildByTag(tag), first) << "tag " << tag << " at step " << step;
+        }
+    }
 }
 
 TEST_F(NodeTest, AddingANodeThatHasAParentOrWouldMakeACycleIsRefused) {
