@@ -5,7 +5,8 @@
 // many frames the old one went on meanwhile (pictures decoding), the mean, 99th percentile and
 // worst frame after it, draw calls, heap allocations per steady frame (the whole process's), the
 // texture memory then and the part of it the scene's own pictures take ("used"); "ours" counts the
-// allocations of the same kind of frame without drawing, so without the GL driver's own. With --plain the
+// allocations of the same kind of frame on the game thread without drawing, so without the GL
+// driver's own or the HTTP worker's. With --plain the
 // sprites' quads are not shrunk to their pictures' visible boxes, for the figures before and after that in
 // one run; with --own-textures every picture has a texture of its own (no shared pages). Then the menu's two
 // popups: the frame of the tap that builds one and the worst of the next half second. --workers N decodes the
