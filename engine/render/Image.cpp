@@ -1,10 +1,15 @@
 #include "engine/render/Image.hpp"
 
 #include <png.h>
+#if SNIFFLE_LIBDEFLATE
+#include <libdeflate.h>
+#endif
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace eng {
 
@@ -29,6 +34,54 @@ void premultiply(std::vector<std::uint8_t>& rgba) {
     }
 }
 
+// Pictures are at most this wide and high.
+constexpr std::uint32_t kMaxSide = 16384;
+
+#if SNIFFLE_LIBDEFLATE
+std::uint32_t bigEndian(const unsigned char* q) {
+    return (std::uint32_t{q[0]} << 24) | (std::uint32_t{q[1]} << 16) | (std::uint32_t{q[2]} << 8) | q[3];
+}
+
+// Chunks that change no pixel of an RGBA picture read as sRGB (as libpng reads it here): an sRGB
+// chunk says the pixels are that already (our own saved pictures carry one).
+bool harmless(std::string_view type) {
+    return type == "sRGB" || type == "bKGD" || type == "pHYs" || type == "tIME" || type == "tEXt" ||
+           type == "zTXt" || type == "iTXt";
+}
+
+// Undoes a row's filter in place; `prior` is the row above, unfiltered (zeros above the first).
+void unfilterRow(unsigned filter, unsigned char* row, const unsigned char* prior, std::size_t stride,
+                 std::size_t bpp) {
+    const auto add = [](unsigned char& v, int d) { v = static_cast<unsigned char>(v + d); };
+    switch (filter) {
+        case 1:  // sub
+            for (std::size_t i = bpp; i < stride; ++i) {
+                add(row[i], row[i - bpp]);
+            }
+            break;
+        case 2:  // up
+            for (std::size_t i = 0; i < stride; ++i) {
+                add(row[i], prior[i]);
+            }
+            break;
+        case 3:  // average
+            for (std::size_t i = 0; i < stride; ++i) {
+                add(row[i], ((i >= bpp ? row[i - bpp] : 0) + prior[i]) / 2);
+            }
+            break;
+        case 4:  // Paeth
+            for (std::size_t i = 0; i < stride; ++i) {
+                const int a = i >= bpp ? row[i - bpp] : 0, b = prior[i], c = i >= bpp ? prior[i - bpp] : 0;
+                const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+                add(row[i], pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+            }
+            break;
+        default:  // none
+            break;
+    }
+}
+#endif
+
 // Reads the header into `png`; false (and why) for bytes that are no PNG or an absurd size.
 bool beginPng(std::string_view bytes, png_image& png, std::string* error) {
     png = png_image{};
@@ -40,7 +93,7 @@ bool beginPng(std::string_view bytes, png_image& png, std::string* error) {
         return false;
     }
     // Refuse absurd headers before allocating for them.
-    if (png.width == 0 || png.height == 0 || png.width > 16384 || png.height > 16384) {
+    if (png.width == 0 || png.height == 0 || png.width > kMaxSide || png.height > kMaxSide) {
         if (error) {
             *error = "image size " + std::to_string(png.width) + "x" + std::to_string(png.height) +
                      " is out of range";
@@ -62,7 +115,99 @@ std::optional<ImageSize> pngSize(std::string_view bytes, std::string* error) {
     return size;
 }
 
+std::optional<Image> decodePlainPng(std::string_view bytes) {
+#if SNIFFLE_LIBDEFLATE
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0) {
+        return std::nullopt;
+    }
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::uint32_t width = 0, height = 0;
+    std::size_t channels = 0;
+    std::vector<unsigned char> compressed;  // the IDAT chunks' data, one zlib stream
+    bool dataEnded = false;
+    for (std::size_t at = sizeof kSignature;;) {
+        if (bytes.size() - at < 12) {
+            return std::nullopt;  // no IEND
+        }
+        const std::uint32_t length = bigEndian(p + at);
+        if (length > bytes.size() - at - 12) {
+            return std::nullopt;
+        }
+        const unsigned char* type = p + at + 4;
+        const unsigned char* body = type + 4;
+        if (libdeflate_crc32(0, type, std::size_t{length} + 4) != bigEndian(body + length)) {
+            return std::nullopt;
+        }
+        const std::string_view name(reinterpret_cast<const char*>(type), 4);
+        if (at == sizeof kSignature) {
+            if (name != "IHDR" || length != 13) {
+                return std::nullopt;
+            }
+            width = bigEndian(body);
+            height = bigEndian(body + 4);
+            channels = body[9] == 6 ? 4 : body[9] == 2 ? 3 : 0;  // RGBA, RGB
+            const bool plain = body[8] == 8 && body[10] == 0 && body[11] == 0 && body[12] == 0;
+            if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide || channels == 0 ||
+                !plain) {
+                return std::nullopt;
+            }
+        } else if (name == "IDAT") {
+            if (dataEnded) {
+                return std::nullopt;
+            }
+            compressed.insert(compressed.end(), body, body + length);
+        } else if (name == "IEND") {
+            break;
+        } else if (harmless(name)) {
+            dataEnded = !compressed.empty();
+        } else {
+            return std::nullopt;
+        }
+        at += 12 + std::size_t{length};
+    }
+    const std::size_t stride = std::size_t{width} * channels;
+    std::vector<unsigned char> rows(std::size_t{height} * (stride + 1));  // a filter byte, then a row
+    const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    std::size_t read = 0, written = 0;
+    if (compressed.empty() || !inflater ||
+        libdeflate_zlib_decompress_ex(inflater.get(), compressed.data(), compressed.size(), rows.data(),
+                                      rows.size(), &read, &written) != LIBDEFLATE_SUCCESS ||
+        read != compressed.size() || written != rows.size()) {
+        return std::nullopt;
+    }
+    Image image{static_cast<int>(width), static_cast<int>(height), {}};
+    image.rgba.resize(std::size_t{width} * height * 4);
+    const std::vector<unsigned char> zeros(stride, 0);
+    for (std::size_t y = 0; y < height; ++y) {
+        unsigned char* row = rows.data() + y * (stride + 1);
+        if (row[0] > 4) {
+            return std::nullopt;
+        }
+        unfilterRow(row[0], row + 1, y > 0 ? row - stride : zeros.data(), stride, channels);
+        unsigned char* to = image.rgba.data() + y * std::size_t{width} * 4;
+        if (channels == 4) {
+            std::memcpy(to, row + 1, stride);
+        } else {
+            for (std::size_t x = 0; x < width; ++x, to += 4) {
+                std::memcpy(to, row + 1 + x * 3, 3);
+                to[3] = 255;
+            }
+        }
+    }
+    premultiply(image.rgba);
+    return image;
+#else
+    (void)bytes;
+    return std::nullopt;
+#endif
+}
+
 std::optional<Image> decodePng(std::string_view bytes, std::string* error) {
+    if (std::optional<Image> plain = decodePlainPng(bytes)) {
+        return plain;
+    }
     png_image png;
     if (!beginPng(bytes, png, error)) {
         return std::nullopt;

@@ -27,8 +27,15 @@ struct ImageSize {
 std::optional<ImageSize> pngSize(std::string_view bytes, std::string* error);
 
 /// Decodes PNG bytes (any colour type libpng reads) to premultiplied RGBA. On failure returns
-/// nothing and says why in `error`.
+/// nothing and says why in `error`. A plain PNG goes through decodePlainPng, the rest through
+/// libpng.
 std::optional<Image> decodePng(std::string_view bytes, std::string* error);
+
+/// The pictures the game ships, decoded without libpng where the build has libdeflate: 8-bit RGBA
+/// or RGB, not interlaced, with no chunk that could change a pixel (colour space, palette,
+/// transparency). Every checksum is checked. Nothing for anything else, or for any fault, which
+/// libpng then reads, or names, as it always has. The same pixels as libpng.
+std::optional<Image> decodePlainPng(std::string_view bytes);
 
 /// Encodes premultiplied RGBA pixels (rows from the top) as a PNG with straight alpha.
 std::optional<std::string> encodePng(const Image& premultiplied, std::string* error);

@@ -1,25 +1,70 @@
 #include "engine/render/Image.hpp"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/storage/FileUtils.hpp"
 
 namespace eng {
 namespace {
 
-// A PNG of straight-alpha pixels, as the art is stored.
-std::string straightPng(int width, int height, const std::vector<std::uint8_t>& rgba) {
+// A PNG of straight-alpha pixels, as the art is stored (or of pixels of another layout).
+std::string straightPng(int width, int height, const std::vector<std::uint8_t>& rgba,
+                        png_uint_32 format = PNG_FORMAT_RGBA) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     png.width = static_cast<png_uint_32>(width);
     png.height = static_cast<png_uint_32>(height);
-    png.format = PNG_FORMAT_RGBA;
+    png.format = format;
     png_alloc_size_t size = 0;
     EXPECT_TRUE(png_image_write_get_memory_size(png, size, 0, rgba.data(), 0, nullptr));
     std::string bytes(size, '\0');
     EXPECT_TRUE(png_image_write_to_memory(&png, bytes.data(), &size, 0, rgba.data(), 0, nullptr));
     bytes.resize(size);
     return bytes;
+}
+
+// What libpng alone makes of the bytes, premultiplied as decodePng premultiplies (the test below).
+std::optional<Image> throughLibpng(std::string_view bytes) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+        return std::nullopt;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    Image image{static_cast<int>(png.width), static_cast<int>(png.height), {}};
+    image.rgba.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) {
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            image.rgba[i + k] =
+                static_cast<std::uint8_t>((image.rgba[i + k] * image.rgba[i + 3] + 127) / 255);
+        }
+    }
+    return image;
+}
+
+// A PNG chunk: its length, type, data and checksum.
+std::string chunk(std::string_view type, std::string_view data) {
+    std::string out;
+    const auto bigEndian = [&](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            out.push_back(static_cast<char>((v >> shift) & 0xff));
+        }
+    };
+    bigEndian(static_cast<std::uint32_t>(data.size()));
+    const std::string body = std::string(type) + std::string(data);
+    out += body;
+    bigEndian(static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    return out;
 }
 
 TEST(ImageTest, DecodingPremultipliesEveryChannelByEveryAlphaRoundedToNearest) {
@@ -57,6 +102,80 @@ TEST(ImageTest, TheHeaderGivesTheSizeAndRefusesWhatDecodingRefuses) {
         EXPECT_FALSE(decodePng(bytes, nullptr));
         EXPECT_FALSE(error.empty());
     }
+}
+
+TEST(ImageTest, PlainPicturesDecodeWithoutLibpngToItsPixelsAndTheRestGoToLibpng) {
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 7 * 5; ++i) {
+        rgba.insert(rgba.end(),
+                    {static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(250 - i * 3),
+                     static_cast<std::uint8_t>(i * i % 256), static_cast<std::uint8_t>(255 - i * 5)});
+    }
+    const std::string base = straightPng(7, 5, rgba);
+    if (!decodePlainPng(base)) {
+        GTEST_SKIP() << "built without libdeflate: every PNG goes to libpng";
+    }
+    constexpr std::size_t kAfterHeader = 8 + 25;  // the signature, then IHDR
+    const auto withChunk = [&](const std::string& c) {
+        return base.substr(0, kAfterHeader) + c + base.substr(kAfterHeader);
+    };
+    // The image data in two chunks (libpng writes a picture this small in one).
+    const std::size_t idat = base.find("IDAT") - 4;
+    const std::uint32_t length =
+        (static_cast<std::uint32_t>(static_cast<unsigned char>(base[idat + 2])) << 8) |
+        static_cast<unsigned char>(base[idat + 3]);
+    const std::string data = base.substr(idat + 8, length);
+    const std::string split = base.substr(0, idat) + chunk("IDAT", data.substr(0, 9)) +
+                              chunk("IDAT", data.substr(9)) + base.substr(idat + 12 + length);
+    std::string broken = base;
+    broken[idat + 10] =
+        static_cast<char>(broken[idat + 10] ^ 0x40);  // the data no longer matches its checksum
+    const auto other = [&](png_uint_32 format) { return straightPng(7, 5, rgba, format); };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"as libpng writes it", base, true},
+        {"with a text chunk", withChunk(chunk("tEXt", std::string("Title\0Sniffle", 13))), true},
+        {"its data in two chunks", split, true},
+        {"an RGB picture", other(PNG_FORMAT_RGB), true},
+        {"with a gamma chunk", withChunk(chunk("gAMA", std::string("\0\0\xb1\x8f", 4))), false},
+        {"with transparency for RGB",
+         other(PNG_FORMAT_RGB).insert(kAfterHeader, chunk("tRNS", std::string(6, '\0'))), false},
+        {"a grey picture", other(PNG_FORMAT_GA), false},
+        {"with a broken checksum", broken, false},
+        {"cut short", base.substr(0, base.size() - 12), false},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Image> plain = decodePlainPng(c.bytes);
+        EXPECT_EQ(plain.has_value(), c.plain) << c.what;
+        const std::optional<Image> reference = throughLibpng(c.bytes);
+        const std::optional<Image> decoded = decodePng(c.bytes, nullptr);
+        ASSERT_EQ(decoded.has_value(), reference.has_value()) << c.what;
+        if (decoded) {
+            EXPECT_EQ(decoded->rgba, reference->rgba) << c.what;
+        }
+    }
+}
+
+TEST(ImageTest, EveryPictureOfTheGameDecodesWithoutLibpngToLibpngsPixels) {
+    if (!decodePlainPng(straightPng(1, 1, {1, 2, 3, 4}))) {
+        GTEST_SKIP() << "built without libdeflate";
+    }
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(SNIFFLE_ASSETS_DIR)) {
+        if (entry.path().extension() != ".png") {
+            continue;
+        }
+        const std::string bytes = *FileUtils::instance().readFile(entry.path());
+        const std::optional<Image> plain = decodePlainPng(bytes);
+        ASSERT_TRUE(plain) << entry.path() << " is a plain picture";
+        EXPECT_EQ(plain->rgba, throughLibpng(bytes)->rgba) << entry.path();
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 300);
 }
 
 }  // namespace
