@@ -167,11 +167,17 @@ std::optional<Image> decodePlainPng(std::string_view bytes) {
         at += 12 + std::size_t{length};
     }
     const std::size_t stride = std::size_t{width} * channels;
-    std::vector<unsigned char> rows(std::size_t{height} * (stride + 1));  // a filter byte, then a row
+    const std::size_t filtered = std::size_t{height} * (stride + 1);  // a filter byte, then a row
+    // Deflate makes at most 1032 bytes of each: a header asking for more than its data can give
+    // gets nothing allocated for it here.
+    if (compressed.empty() || compressed.size() * 1032 < filtered) {
+        return std::nullopt;
+    }
+    std::vector<unsigned char> rows(filtered);
     const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
         libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
     std::size_t read = 0, written = 0;
-    if (compressed.empty() || !inflater ||
+    if (!inflater ||
         libdeflate_zlib_decompress_ex(inflater.get(), compressed.data(), compressed.size(), rows.data(),
                                       rows.size(), &read, &written) != LIBDEFLATE_SUCCESS ||
         read != compressed.size() || written != rows.size()) {
