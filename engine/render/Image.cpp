@@ -214,6 +214,10 @@ std::optional<Image> decodePng(std::string_view bytes, std::string* error) {
     if (std::optional<Image> plain = decodePlainPng(bytes)) {
         return plain;
     }
+    return decodePngWithLibpng(bytes, error);
+}
+
+std::optional<Image> decodePngWithLibpng(std::string_view bytes, std::string* error) {
     png_image png;
     if (!beginPng(bytes, png, error)) {
         return std::nullopt;

@@ -37,6 +37,9 @@ std::optional<Image> decodePng(std::string_view bytes, std::string* error);
 /// libpng then reads, or names, as it always has. The same pixels as libpng.
 std::optional<Image> decodePlainPng(std::string_view bytes);
 
+/// libpng alone: what decodePng does with a PNG that is not plain.
+std::optional<Image> decodePngWithLibpng(std::string_view bytes, std::string* error);
+
 /// Encodes premultiplied RGBA pixels (rows from the top) as a PNG with straight alpha.
 std::optional<std::string> encodePng(const Image& premultiplied, std::string* error);
 

@@ -5,6 +5,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string error;
     const auto image = eng::decodePng(fuzz::text(data, size), &error);
+    // A picture read without libpng is the one libpng reads.
+    if (const auto plain = eng::decodePlainPng(fuzz::text(data, size))) {
+        const auto read = eng::decodePngWithLibpng(fuzz::text(data, size), nullptr);
+        fuzz::require(read && read->width == plain->width && read->height == plain->height &&
+                      read->rgba == plain->rgba);
+    }
     if (!image) {
         fuzz::require(!error.empty());  // every refusal says why
         return 0;

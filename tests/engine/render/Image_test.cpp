@@ -28,29 +28,6 @@ std::string straightPng(int width, int height, const std::vector<std::uint8_t>& 
     return bytes;
 }
 
-// What libpng alone makes of the bytes, premultiplied as decodePng premultiplies (the test below).
-std::optional<Image> throughLibpng(std::string_view bytes) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
-        return std::nullopt;
-    }
-    png.format = PNG_FORMAT_RGBA;
-    Image image{static_cast<int>(png.width), static_cast<int>(png.height), {}};
-    image.rgba.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) {
-        png_image_free(&png);
-        return std::nullopt;
-    }
-    for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
-        for (std::size_t k = 0; k < 3; ++k) {
-            image.rgba[i + k] =
-                static_cast<std::uint8_t>((image.rgba[i + k] * image.rgba[i + 3] + 127) / 255);
-        }
-    }
-    return image;
-}
-
 // A PNG chunk: its length, type, data and checksum.
 std::string chunk(std::string_view type, std::string_view data) {
     std::string out;
@@ -151,7 +128,7 @@ TEST(ImageTest, PlainPicturesDecodeWithoutLibpngToItsPixelsAndTheRestGoToLibpng)
     for (const Case& c : cases) {
         const std::optional<Image> plain = decodePlainPng(c.bytes);
         EXPECT_EQ(plain.has_value(), c.plain) << c.what;
-        const std::optional<Image> reference = throughLibpng(c.bytes);
+        const std::optional<Image> reference = decodePngWithLibpng(c.bytes, nullptr);
         const std::optional<Image> decoded = decodePng(c.bytes, nullptr);
         ASSERT_EQ(decoded.has_value(), reference.has_value()) << c.what;
         if (decoded) {
@@ -172,7 +149,7 @@ TEST(ImageTest, EveryPictureOfTheGameDecodesWithoutLibpngToLibpngsPixels) {
         const std::string bytes = *FileUtils::instance().readFile(entry.path());
         const std::optional<Image> plain = decodePlainPng(bytes);
         ASSERT_TRUE(plain) << entry.path() << " is a plain picture";
-        EXPECT_EQ(plain->rgba, throughLibpng(bytes)->rgba) << entry.path();
+        EXPECT_EQ(plain->rgba, decodePngWithLibpng(bytes, nullptr)->rgba) << entry.path();
         ++pictures;
     }
     EXPECT_GT(pictures, 300);
