@@ -37,17 +37,21 @@ AffineTransform AffineTransform::rotation(float degrees) {
     return {cs, -sn, sn, cs, 0, 0};
 }
 
-Rect AffineTransform::apply(const Rect& r) const {
-    const Vec2 p[4] = {apply(Vec2{r.minX(), r.minY()}), apply(Vec2{r.maxX(), r.minY()}),
-                       apply(Vec2{r.minX(), r.maxY()}), apply(Vec2{r.maxX(), r.maxY()})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (const Vec2& q : p) {
+Rect Rect::around(std::span<const Vec2> points) {
+    float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+    for (const Vec2& q : points) {
         x0 = std::min(x0, q.x);
         x1 = std::max(x1, q.x);
         y0 = std::min(y0, q.y);
         y1 = std::max(y1, q.y);
     }
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect AffineTransform::apply(const Rect& r) const {
+    const Vec2 p[4] = {apply(Vec2{r.minX(), r.minY()}), apply(Vec2{r.maxX(), r.minY()}),
+                       apply(Vec2{r.minX(), r.maxY()}), apply(Vec2{r.maxX(), r.maxY()})};
+    return Rect::around(p);
 }
 
 AffineTransform AffineTransform::operator*(const AffineTransform& o) const {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 namespace eng {
 
@@ -68,6 +69,8 @@ struct Rect {
     bool intersects(const Rect& other) const;
     /// Smallest rectangle holding both; an empty operand is ignored.
     Rect unionWith(const Rect& other) const;
+    /// Smallest upright rectangle holding the points (at least one).
+    static Rect around(std::span<const Vec2> points);
 };
 
 /// 2D affine transform: x' = a·x + c·y + tx, y' = b·x + d·y + ty.

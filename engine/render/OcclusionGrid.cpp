@@ -70,13 +70,8 @@ bool OcclusionGrid::hides(const Corners& quad) const {
     if (covered_.empty() || !finite(quad)) {
         return false;
     }
-    float minX = quad[0].x, maxX = minX, minY = quad[0].y, maxY = minY;
-    for (const Vec2& c : quad) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
+    const Rect box = Rect::around(quad);
+    const float minX = box.minX(), maxX = box.maxX(), minY = box.minY(), maxY = box.maxY();
     // The pixels whose centres may fall in the quad's box: columns i0 … i1, rows j0 … j1.
     const float i0 = std::ceil(minX - kSpare - 0.5f), i1 = std::floor(maxX + kSpare - 0.5f);
     const float j0 = std::ceil(minY - kSpare - 0.5f), j1 = std::floor(maxY + kSpare - 0.5f);
@@ -99,11 +94,8 @@ void OcclusionGrid::cover(const Corners& quad) {
     if (covered_.empty() || !finite(quad) || !convex(quad)) {
         return;
     }
-    float minY = quad[0].y, maxY = minY;
-    for (const Vec2& c : quad) {
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
+    const Rect box = Rect::around(quad);
+    const float minY = box.minY(), maxY = box.maxY();
     // A cell is held whole when the box just around its pixel centres is: its corners lie on the
     // quad's chords at the box's bottom and top, and the quad is convex.
     constexpr float kLow = 0.5f - kSpare, kHigh = kCell - 0.5f + kSpare;

@@ -100,7 +100,7 @@ GLuint compile(GLenum kind, const char* prelude, const char* source) {
     return shader;
 }
 
-// A quad whose corners are all white at full opacity: its texels are drawn as they are.
+// Some corner of the quad is not white at full opacity: its texels are multiplied by its colour.
 bool isTinted(const Quad& quad) {
     for (const Vertex& v : quad.corners) {
         if ((v.r & v.g & v.b & v.a) != 255) {
@@ -269,12 +269,11 @@ Renderer::Drawn Renderer::popTarget() {
     if (!targets_.empty()) {
         const Target& t = targets_.back();
         if (!t.drawn.isEmpty()) {
-            const float sx = t.viewport.size.width / t.design.width,
-                        sy = t.viewport.size.height / t.design.height;
-            const float x0 = std::max(0.0f, std::floor(t.drawn.minX() * sx));
-            const float y0 = std::max(0.0f, std::floor(t.drawn.minY() * sy));
-            const float x1 = std::min(t.viewport.size.width, std::ceil(t.drawn.maxX() * sx));
-            const float y1 = std::min(t.viewport.size.height, std::ceil(t.drawn.maxY() * sy));
+            const Vec2 scale = t.pixelsPerPoint();
+            const float x0 = std::max(0.0f, std::floor(t.drawn.minX() * scale.x));
+            const float y0 = std::max(0.0f, std::floor(t.drawn.minY() * scale.y));
+            const float x1 = std::min(t.viewport.size.width, std::ceil(t.drawn.maxX() * scale.x));
+            const float y1 = std::min(t.viewport.size.height, std::ceil(t.drawn.maxY() * scale.y));
             if (x1 > x0 && y1 > y0) {
                 drawn.pixels = Rect{x0, y0, x1 - x0, y1 - y0};
             }
@@ -548,16 +547,15 @@ void Renderer::replayFrame() {
         const Size frame = view_.frameSize();
         occlusion_.reset(static_cast<int>(std::lround(frame.width)),
                          static_cast<int>(std::lround(frame.height)));
-        const float sx = screen.viewport.size.width / screen.design.width;
-        const float sy = screen.viewport.size.height / screen.design.height;
+        const Vec2 scale = screen.pixelsPerPoint();
         for (auto b = opaqueBatches_.rbegin(); b != opaqueBatches_.rend(); ++b) {
             reversed_.clear();
             for (std::size_t q = b->firstQuad + b->quads; q-- > b->firstQuad;) {
                 const auto first = opaqueVertices_.begin() + static_cast<std::ptrdiff_t>(q * 4);
                 OcclusionGrid::Corners pixels;
                 for (int c = 0; c < 4; ++c) {
-                    pixels[c] = {screen.viewport.minX() + first[c].x * sx,
-                                 screen.viewport.minY() + first[c].y * sy};
+                    pixels[c] = {screen.viewport.minX() + first[c].x * scale.x,
+                                 screen.viewport.minY() + first[c].y * scale.y};
                 }
                 if (occlusion_.hides(pixels)) {
                     continue;

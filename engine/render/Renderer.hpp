@@ -125,6 +125,10 @@ private:
         Size design;
         Rect drawn{};  // design points; kept only where quads go out directly (not the screen's two passes)
         bool cleared = false;
+        /// Viewport pixels a design point spans, across and up.
+        Vec2 pixelsPerPoint() const {
+            return {viewport.size.width / design.width, viewport.size.height / design.height};
+        }
     };
     struct Batch {
         GLuint texture;
