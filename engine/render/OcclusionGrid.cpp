@@ -1,6 +1,7 @@
 #include "engine/render/OcclusionGrid.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -31,21 +32,42 @@ bool convex(const OcclusionGrid::Corners& quad) {
     return !(left && right);
 }
 
+// A side of the quad, ready for chords: its ends, lower first, and how far it runs across for
+// each pixel up. A side with no height (or too little for that to be finite) runs flat.
+struct Side {
+    Vec2 low, high;
+    float across = 0;
+    bool flat = false;
+};
+
+std::array<Side, 4> sidesOf(const OcclusionGrid::Corners& quad) {
+    std::array<Side, 4> sides;
+    for (int k = 0; k < 4; ++k) {
+        Vec2 a = quad[kAround[k]], b = quad[kAround[(k + 1) % 4]];
+        if (b.y < a.y) {
+            std::swap(a, b);
+        }
+        const float across = b.y > a.y ? (b.x - a.x) / (b.y - a.y) : 0.0f;
+        sides[static_cast<std::size_t>(k)] = {a, b, across, !(b.y > a.y) || !std::isfinite(across)};
+    }
+    return sides;
+}
+
 // Where the line at height y runs through the (convex) quad: left > right when it misses it.
 struct Span {
     float left = std::numeric_limits<float>::infinity();
     float right = -std::numeric_limits<float>::infinity();
 };
 
-Span chordAt(const OcclusionGrid::Corners& quad, float y) {
+Span chordAt(const std::array<Side, 4>& sides, float y) {
     Span span;
-    for (int k = 0; k < 4; ++k) {
-        const Vec2 a = quad[kAround[k]], b = quad[kAround[(k + 1) % 4]];
-        if ((y < a.y && y < b.y) || (y > a.y && y > b.y)) {
+    for (const Side& side : sides) {
+        if (y < side.low.y || y > side.high.y) {
             continue;
         }
-        const float x0 = a.y == b.y ? std::min(a.x, b.x) : a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
-        const float x1 = a.y == b.y ? std::max(a.x, b.x) : x0;
+        const float x0 =
+            side.flat ? std::min(side.low.x, side.high.x) : side.low.x + (y - side.low.y) * side.across;
+        const float x1 = side.flat ? std::max(side.low.x, side.high.x) : x0;
         span.left = std::min(span.left, x0);
         span.right = std::max(span.right, x1);
     }
@@ -99,12 +121,13 @@ void OcclusionGrid::cover(const Corners& quad) {
     // A cell is held whole when the box just around its pixel centres is: its corners lie on the
     // quad's chords at the box's bottom and top, and the quad is convex.
     constexpr float kLow = 0.5f - kSpare, kHigh = kCell - 0.5f + kSpare;
+    const std::array<Side, 4> sides = sidesOf(quad);
     const int r0 = std::max(0, static_cast<int>(std::ceil(std::max(-1.0f, (minY - kLow) / kCell))));
     const int r1 = std::min(
         rows_ - 1, static_cast<int>(std::floor(std::min(static_cast<float>(rows_), (maxY - kHigh) / kCell))));
     for (int r = r0; r <= r1; ++r) {
         const float y = static_cast<float>(r * kCell);
-        const Span low = chordAt(quad, y + kLow), high = chordAt(quad, y + kHigh);
+        const Span low = chordAt(sides, y + kLow), high = chordAt(sides, y + kHigh);
         const float left = std::max(low.left, high.left), right = std::min(low.right, high.right);
         if (!(left <= right)) {
             continue;
