@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -45,6 +47,10 @@ TEST(OcclusionGridTest, AQuadIsHiddenOnlyWhereNearerQuadsHoldEveryPixelItMayTouc
          {{8, 8, 24, 24}},
          {8, 8, 24.2f, 24},
          true},
+        {"under a quad whose side passes a tenth of a pixel beyond the last pixel centres",
+         {{8, 8, 23.6f, 24}},
+         {16, 8, 23.6f, 24},
+         false},
         {"nothing in front", {}, {8, 8, 24, 24}, false},
         {"at the middle of a turned square", {{8, 8, 56, 56, 45}}, {24, 24, 40, 40}, true},
         {"at a turned square's cut-off corner", {{8, 8, 56, 56, 45}}, {8, 8, 20, 20}, false},
@@ -70,6 +76,65 @@ TEST(OcclusionGridTest, AQuadIsHiddenOnlyWhereNearerQuadsHoldEveryPixelItMayTouc
         cornersOf(c.quad, quad);
         EXPECT_EQ(grid.hides(quad), c.hidden) << c.what;
     }
+}
+
+// The point lies inside the convex quad, at least `margin` pixels from each of its sides.
+bool inside(const OcclusionGrid::Corners& quad, Vec2 p, float margin) {
+    const int around[4] = {0, 1, 3, 2};
+    const auto cross = [](Vec2 a, Vec2 b, Vec2 c) {
+        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    };
+    const float turn = cross(quad[0], quad[1], quad[3]) >= 0 ? 1.0f : -1.0f;
+    for (int k = 0; k < 4; ++k) {
+        const Vec2 a = quad[around[k]], b = quad[around[(k + 1) % 4]];
+        if (turn * cross(a, b, p) < margin * std::hypot(b.x - a.x, b.y - a.y)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(OcclusionGridTest, EveryPixelCentreOfAHiddenQuadIsInsideANearerOne) {
+    std::mt19937 random(29);
+    // Nearer quads anywhere, partly off the screen too; the quad looked at on it.
+    std::uniform_real_distribution<float> anywhere(-8, 104), onScreen(16, 80), half(4, 24), degrees(0, 360);
+    int hidden = 0;
+    for (int trial = 0; trial < 1000; ++trial) {
+        const auto turnedBox = [&](std::uniform_real_distribution<float>& centre, float scale) {
+            const float x = centre(random), y = centre(random);
+            const float w = half(random) * scale, h = half(random) * scale;
+            return Box{x - w, y - h, x + w, y + h, trial % 5 == 0 ? 0.0f : degrees(random)};
+        };
+        OcclusionGrid grid;
+        grid.reset(96, 96);
+        std::vector<std::vector<Vec2>> nearer;
+        for (int n = 0; n < 1 + trial % 8; ++n) {
+            OcclusionGrid::Corners corners;
+            cornersOf(turnedBox(anywhere, 2), corners);
+            grid.cover(corners);
+            nearer.emplace_back(std::begin(corners), std::end(corners));
+        }
+        OcclusionGrid::Corners quad;
+        cornersOf(turnedBox(onScreen, 1), quad);
+        if (!grid.hides(quad)) {
+            continue;
+        }
+        ++hidden;
+        for (int j = 0; j < 96; ++j) {
+            for (int i = 0; i < 96; ++i) {
+                const Vec2 p{static_cast<float>(i) + 0.5f, static_cast<float>(j) + 0.5f};
+                if (!inside(quad, p, -0.2f)) {
+                    continue;
+                }
+                const bool held = std::any_of(nearer.begin(), nearer.end(), [&](const std::vector<Vec2>& n) {
+                    const OcclusionGrid::Corners corners = {n[0], n[1], n[2], n[3]};
+                    return inside(corners, p, 0.2f);
+                });
+                ASSERT_TRUE(held) << "trial " << trial << ": pixel " << i << ", " << j;
+            }
+        }
+    }
+    EXPECT_GT(hidden, 100) << "too few hidden quads for the check to mean much";
 }
 
 TEST(OcclusionGridTest, ANewFrameForgetsWhatWasCovered) {
