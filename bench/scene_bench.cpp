@@ -6,16 +6,15 @@
 // worst frame after it, draw calls, heap allocations per steady frame (the whole process's), the
 // texture memory then and the part of it the scene's own pictures take ("used"); "ours" counts the
 // allocations of the same kind of frame on the game thread without drawing, so without the GL
-// driver's own or the HTTP worker's. With --plain the
-// sprites' quads are not shrunk to their pictures' visible boxes, for the figures before and after that in
-// one run; with --own-textures every picture has a texture of its own (no shared pages). Then the menu's two
-// popups: the frame of the tap that builds one and the worst of the next half second. --workers N decodes the
+// driver's own or the HTTP worker's. With --plain the sprites' quads are not shrunk to their
+// pictures' visible boxes, for the figures before and after that in one run; with --own-textures
+// every picture has a texture of its own (no shared pages). Then the menu's two popups: the frame
+// of the tap that builds one and the worst of the next half second. --workers N decodes the
 // pictures on N threads, as the window and the phone do (0, the default, as the headless host).
 // --growth S then leaves each scene running S seconds undrawn, and prints the nodes in it and the
 // game's and engine's time a frame (no drawing) over its first and its last second.
 //   LP_NUM_THREADS=2 build/release/bench/scene_bench [--frame 720x1280] [--seconds 4] [--plain]
-//   [--own-textures]
-//       [--workers N] [--growth S]
+//       [--own-textures] [--workers N] [--growth S]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
