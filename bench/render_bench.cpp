@@ -5,7 +5,9 @@
 //     once with an opaque checker and once with translucent art as the game's is (a soft round
 //     picture in transparent corners, a third of it empty); and the game's own pictures as the
 //     menu layers them: its sky (opaque), its garden (translucent, a quarter of it opaque) and N
-//     fruits and bombs of six pictures at the game's scale, moving and turning.
+//     fruits and bombs of six pictures at the game's scale, moving and turning. The two renderers
+//     take turns on each case, a few frames each, so that whatever else loads the machine weighs
+//     on both alike; the ratio's range over the turns shows how much that moved it.
 //  2. Draw calls for 50 sprites of 5 small pictures in painter's order, against the picture changes
 //     (the pictures share a texture page, so one).
 //  3. Time to load a 768 × 1024 PNG into a texture, median of 20 cold loads.
@@ -32,7 +34,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kFrames = 40;
+// Each case: this many turns of each renderer, each turn one untimed frame and then the timed ones.
+constexpr int kTurns = 4;
+constexpr int kFramesPerTurn = 10;
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -79,9 +83,16 @@ eng::Image blob(int w, int h) {
     return image;
 }
 
-struct Result {
-    double frameMs;
-    int drawCalls;
+// A side's frames of one case, turn by turn.
+struct Frames {
+    std::vector<double> all;
+    std::vector<double> turnMedians;
+    int drawCalls = 0;
+
+    void addTurn(const std::vector<double>& times) {
+        all.insert(all.end(), times.begin(), times.end());
+        turnMedians.push_back(median(times));
+    }
 };
 
 // The game's pictures of the third case: the backdrops, then the fruits in runs of one picture.
@@ -93,15 +104,15 @@ int fruitOf(int i, int count) {
     return i * 6 / count;
 }
 
-// The median frame of `scene` with `sprites` moving and turning, and the last frame's draw calls.
-Result timeFrames(eng::Renderer& renderer, const eng::Ptr<eng::Scene>& scene,
-                  const std::vector<eng::Sprite*>& sprites) {
+// A turn of `scene` with `sprites` moving and turning from frame `first` on, into `into`.
+void timeFrames(eng::Renderer& renderer, const eng::Ptr<eng::Scene>& scene,
+                const std::vector<eng::Sprite*>& sprites, int first, Frames& into) {
     eng::Director& director = eng::Director::instance();
     director.setRenderer(&renderer);
     director.replaceScene(scene);
     director.mainLoop(1.0 / 60);
     std::vector<double> times;
-    for (int f = 0; f < kFrames; ++f) {
+    for (int f = first; f < first + kFramesPerTurn; ++f) {
         const auto start = Clock::now();
         for (std::size_t i = 0; i < sprites.size(); ++i) {
             const Pose p = pose(static_cast<int>(i), f);
@@ -112,12 +123,12 @@ Result timeFrames(eng::Renderer& renderer, const eng::Ptr<eng::Scene>& scene,
         glFinish();
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    const int calls = eng::Renderer::current()->drawCallsLastFrame();
+    into.addTurn(times);
+    into.drawCalls = eng::Renderer::current()->drawCallsLastFrame();
     director.reset();
-    return {median(times), calls};
 }
 
-Result runGamePictures(eng::Renderer& renderer, int count) {
+void runGamePictures(eng::Renderer& renderer, int count, int first, Frames& into) {
     eng::Ptr<eng::Scene> scene = eng::Scene::create();
     for (const char* file : kBackdrops) {
         eng::Ptr<eng::Sprite> s = eng::Sprite::create(file);
@@ -133,10 +144,10 @@ Result runGamePictures(eng::Renderer& renderer, int count) {
         sprites.push_back(s.get());
         scene->addChild(s);
     }
-    return timeFrames(renderer, scene, sprites);
+    timeFrames(renderer, scene, sprites, first, into);
 }
 
-Result runEngine(eng::Renderer& renderer, int count, const char* file) {
+void runEngine(eng::Renderer& renderer, int count, const char* file, int first, Frames& into) {
     eng::Ptr<eng::Scene> scene = eng::Scene::create();
     std::vector<eng::Sprite*> sprites;
     for (int i = 0; i < count; ++i) {
@@ -144,37 +155,17 @@ Result runEngine(eng::Renderer& renderer, int count, const char* file) {
         sprites.push_back(s.get());
         scene->addChild(s);
     }
-    return timeFrames(renderer, scene, sprites);
+    timeFrames(renderer, scene, sprites, first, into);
 }
 
-// The median frame of SDL's renderer drawing what `draw` draws for frame f (after a first,
-// untimed frame).
-double timeSdlFrames(SDL_Renderer* renderer, const std::function<void(int f)>& draw) {
-    auto finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
-    std::vector<double> times;
-    for (int f = 0; f < kFrames + 1; ++f) {
-        const auto start = Clock::now();
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        draw(f);
-        SDL_RenderFlush(renderer);
-        finish();
-        if (f > 0) {
-            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        }
-    }
-    return median(times);
-}
-
-double runSdl(SDL_Renderer* renderer, SDL_Texture* texture, int count) {
-    return timeSdlFrames(renderer, [&](int f) {
-        for (int i = 0; i < count; ++i) {
-            const Pose p = pose(i, f);
-            const SDL_FRect dst{p.x - 16, 480 - p.y - 16, 32, 32};
-            SDL_RenderCopyExF(renderer, texture, nullptr, &dst, p.degrees, nullptr, SDL_FLIP_NONE);
-        }
-    });
-}
+// SDL's renderer, in a GL context of its own, and its copies of the pictures.
+struct Sdl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* sprites[2] = {nullptr, nullptr};  // the checker, the round art
+    std::vector<SDL_Texture*> backdrops, fruits;
+    std::vector<float> fruitSizes;
+};
 
 // A picture of the game's as SDL's renderer takes it: the same premultiplied pixels.
 SDL_Texture* sdlTexture(SDL_Renderer* renderer, const eng::Image& image) {
@@ -189,43 +180,111 @@ SDL_Texture* sdlTexture(SDL_Renderer* renderer, const eng::Image& image) {
     return texture;
 }
 
-double runSdlGamePictures(SDL_Renderer* renderer, const std::filesystem::path& assets, int count) {
-    std::vector<SDL_Texture*> backdrops, fruits;
-    std::vector<float> fruitSizes;
+// SDL's renderer on its GLES2 backend, batching, with the pictures of every case; no renderer
+// (and SDL's reason printed) where SDL has no GLES2 here.
+Sdl openSdl(const std::filesystem::path& assets, const eng::Image& sprite, const eng::Image& translucent) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    // Linear filtering, as our sprites are drawn: the same picture on both sides.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    Sdl sdl;
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+        sdl.window = SDL_CreateWindow("bench", 0, 0, 640, 960, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        sdl.renderer = sdl.window ? SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    }
+    if (!sdl.renderer) {
+        std::printf("SDL's GLES2 renderer is not available here: %s\n", SDL_GetError());
+        return sdl;
+    }
+    SDL_RenderSetLogicalSize(sdl.renderer, 320, 480);
+    sdl.sprites[0] = sdlTexture(sdl.renderer, sprite);
+    sdl.sprites[1] = sdlTexture(sdl.renderer, translucent);
     const auto load = [&](const char* file) {
         const std::optional<std::string> bytes = eng::FileUtils::instance().readFile(assets / file);
         const std::optional<eng::Image> image = bytes ? eng::decodePng(*bytes, nullptr) : std::nullopt;
-        return image ? sdlTexture(renderer, *image) : nullptr;
+        return image ? sdlTexture(sdl.renderer, *image) : nullptr;
     };
     for (const char* file : kBackdrops) {
-        backdrops.push_back(load(file));
+        sdl.backdrops.push_back(load(file));
     }
     for (const char* file : kFruits) {
-        fruits.push_back(load(file));
+        sdl.fruits.push_back(load(file));
         int w = 0;
-        SDL_QueryTexture(fruits.back(), nullptr, nullptr, &w, nullptr);
-        fruitSizes.push_back(static_cast<float>(w) * kArtScale);
+        SDL_QueryTexture(sdl.fruits.back(), nullptr, nullptr, &w, nullptr);
+        sdl.fruitSizes.push_back(static_cast<float>(w) * kArtScale);
     }
-    const double frame = timeSdlFrames(renderer, [&](int f) {
-        for (SDL_Texture* backdrop : backdrops) {
-            SDL_RenderCopy(renderer, backdrop, nullptr, nullptr);
+    return sdl;
+}
+
+void closeSdl(Sdl& sdl) {
+    if (sdl.renderer) {
+        SDL_DestroyRenderer(sdl.renderer);  // its textures with it
+    }
+    if (sdl.window) {
+        SDL_DestroyWindow(sdl.window);
+    }
+    SDL_Quit();
+}
+
+// A turn of SDL's renderer drawing what `draw` draws for frame f, from frame `first` on (after a
+// first, untimed frame).
+void timeSdlFrames(SDL_Renderer* renderer, int first, const std::function<void(int f)>& draw, Frames& into) {
+    auto finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    std::vector<double> times;
+    for (int f = first - 1; f < first + kFramesPerTurn; ++f) {
+        const auto start = Clock::now();
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        draw(std::max(f, first));
+        SDL_RenderFlush(renderer);
+        finish();
+        if (f >= first) {
+            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
-        for (int i = 0; i < count; ++i) {
-            const Pose p = pose(i, f);
-            const int k = fruitOf(i, count);
-            const float size = fruitSizes[static_cast<std::size_t>(k)];
-            const SDL_FRect dst{p.x - size / 2, 480 - p.y - size / 2, size, size};
-            SDL_RenderCopyExF(renderer, fruits[static_cast<std::size_t>(k)], nullptr, &dst, p.degrees,
-                              nullptr, SDL_FLIP_NONE);
-        }
-    });
-    for (SDL_Texture* t : backdrops) {
-        SDL_DestroyTexture(t);
     }
-    for (SDL_Texture* t : fruits) {
-        SDL_DestroyTexture(t);
+    into.addTurn(times);
+}
+
+void runSdl(const Sdl& sdl, SDL_Texture* texture, int count, int first, Frames& into) {
+    timeSdlFrames(
+        sdl.renderer, first,
+        [&](int f) {
+            for (int i = 0; i < count; ++i) {
+                const Pose p = pose(i, f);
+                const SDL_FRect dst{p.x - 16, 480 - p.y - 16, 32, 32};
+                SDL_RenderCopyExF(sdl.renderer, texture, nullptr, &dst, p.degrees, nullptr, SDL_FLIP_NONE);
+            }
+        },
+        into);
+}
+
+void runSdlGamePictures(const Sdl& sdl, int count, int first, Frames& into) {
+    timeSdlFrames(
+        sdl.renderer, first,
+        [&](int f) {
+            for (SDL_Texture* backdrop : sdl.backdrops) {
+                SDL_RenderCopy(sdl.renderer, backdrop, nullptr, nullptr);
+            }
+            for (int i = 0; i < count; ++i) {
+                const Pose p = pose(i, f);
+                const auto k = static_cast<std::size_t>(fruitOf(i, count));
+                const float size = sdl.fruitSizes[k];
+                const SDL_FRect dst{p.x - size / 2, 480 - p.y - size / 2, size, size};
+                SDL_RenderCopyExF(sdl.renderer, sdl.fruits[k], nullptr, &dst, p.degrees, nullptr,
+                                  SDL_FLIP_NONE);
+            }
+        },
+        into);
+}
+
+// Our renderer's turn: SDL's lets go of the thread's GL context (it takes its own back at its next
+// call), and our view's is current again.
+bool oursTurn(const Sdl& sdl, eng::HeadlessGLView& view) {
+    if (sdl.window) {
+        SDL_GL_MakeCurrent(sdl.window, nullptr);
     }
-    return frame;
+    return view.makeCurrent();
 }
 
 }  // namespace
@@ -266,18 +325,8 @@ int main() {
     renderer.init();
     director.setRenderer(&renderer);
 
-    const int counts[] = {1000, 10000, 50000};
-    const int gameCounts[] = {100, 1000, 5000};  // the game's fruits are bigger
-    Result ours[3][3];
-    for (int k = 0; k < 3; ++k) {
-        ours[0][k] = runEngine(renderer, counts[k], "sprite.png");
-        ours[1][k] = runEngine(renderer, counts[k], "blob.png");
-        ours[2][k] = runGamePictures(renderer, gameCounts[k]);
-    }
-
     // Painter's order over 5 textures.
     {
-        director.setRenderer(&renderer);
         eng::Ptr<eng::Scene> scene = eng::Scene::create();
         int changes = 0, previous = -1;
         for (int i = 0; i < 50; ++i) {
@@ -309,60 +358,66 @@ int main() {
     std::printf("768 x 1024 PNG into a texture, cold: median %.2f ms over 20 loads\n", median(loads));
     eng::TextureCache::instance().removeAllTextures();
 
-    // --- SDL's renderer -----------------------------------------------------------------------------
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    // Linear filtering, as our sprites are drawn: the same picture on both sides.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    double sdl[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
-        SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 640, 960, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        SDL_Renderer* sdlRenderer =
-            window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-        if (sdlRenderer) {
-            SDL_RenderSetLogicalSize(sdlRenderer, 320, 480);
-            const eng::Image* pictures[2] = {&sprite, &translucent};
-            for (int p = 0; p < 2; ++p) {
-                SDL_Texture* texture = sdlTexture(sdlRenderer, *pictures[p]);
-                for (int k = 0; k < 3; ++k) {
-                    sdl[p][k] = runSdl(sdlRenderer, texture, counts[k]);
+    // --- ours and SDL's renderer, taking turns -------------------------------------------------------
+    Sdl sdl = openSdl(assets, sprite, translucent);
+    const int counts[] = {1000, 10000, 50000};
+    const int gameCounts[] = {100, 1000, 5000};  // the game's fruits are bigger
+    Frames ours[3][3], theirs[3][3];
+    for (int p = 0; p < 3; ++p) {
+        for (int k = 0; k < 3; ++k) {
+            for (int turn = 0; turn < kTurns; ++turn) {
+                const int first = turn * kFramesPerTurn;
+                if (!oursTurn(sdl, *rawView)) {
+                    return 1;
                 }
-                SDL_DestroyTexture(texture);
+                if (p == 2) {
+                    runGamePictures(renderer, gameCounts[k], first, ours[p][k]);
+                } else {
+                    runEngine(renderer, counts[k], p == 0 ? "sprite.png" : "blob.png", first, ours[p][k]);
+                }
+                if (!sdl.renderer) {
+                    continue;
+                }
+                if (p == 2) {
+                    runSdlGamePictures(sdl, gameCounts[k], first, theirs[p][k]);
+                } else {
+                    runSdl(sdl, sdl.sprites[p], counts[k], first, theirs[p][k]);
+                }
             }
-            for (int k = 0; k < 3; ++k) {
-                sdl[2][k] = runSdlGamePictures(sdlRenderer, assets, gameCounts[k]);
-            }
-            SDL_DestroyRenderer(sdlRenderer);
         }
-        if (window) {
-            SDL_DestroyWindow(window);
-        }
-        SDL_Quit();
-    }
-    if (sdl[0][0] == 0) {
-        std::printf("SDL's GLES2 renderer is not available here: %s\n", SDL_GetError());
     }
 
     const char* kinds[3] = {"opaque checker", "translucent round art",
                             "the game's pictures (sky, garden, N fruits)"};
     const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("\nLP_NUM_THREADS=%s\n", threads ? threads : "(all)");
+    std::printf("\nLP_NUM_THREADS=%s (each side %d turns of %d frames, taking turns)\n",
+                threads ? threads : "(all)", kTurns, kFramesPerTurn);
     for (int p = 0; p < 3; ++p) {
         const int* n = p == 2 ? gameCounts : counts;
-        std::printf("%s:\n%8s %14s %11s %14s %20s\n", kinds[p], "sprites", "ours (ms)", "draw calls",
-                    "SDL (ms)", "ours/SDL per frame");
+        std::printf("%s:\n%8s %14s %11s %14s %20s %16s\n", kinds[p], "sprites", "ours (ms)", "draw calls",
+                    "SDL (ms)", "ours/SDL per frame", "over the turns");
         for (int k = 0; k < 3; ++k) {
-            const double oursPerFrame = n[k] * 16.7 / ours[p][k].frameMs;
-            const double sdlPerFrame = sdl[p][k] > 0 ? n[k] * 16.7 / sdl[p][k] : 0;
-            std::printf("%8d %14.2f %11d %14.2f %19.2fx\n", n[k], ours[p][k].frameMs, ours[p][k].drawCalls,
-                        sdl[p][k], sdlPerFrame > 0 ? oursPerFrame / sdlPerFrame : 0.0);
+            const Frames& a = ours[p][k];
+            const Frames& b = theirs[p][k];
+            // Sprites per frame go as 1 / frame time, so the ratio of sprites is SDL's time over ours.
+            const double oursMs = median(a.all);
+            const double sdlMs = b.all.empty() ? 0 : median(b.all);
+            double low = 0, high = 0;
+            for (std::size_t t = 0; t < b.turnMedians.size(); ++t) {
+                const double r = b.turnMedians[t] / a.turnMedians[t];
+                low = t == 0 ? r : std::min(low, r);
+                high = t == 0 ? r : std::max(high, r);
+            }
+            std::printf("%8d %14.2f %11d %14.2f %19.2fx %9.2f-%.2fx\n", n[k], oursMs, a.drawCalls, sdlMs,
+                        sdlMs > 0 ? sdlMs / oursMs : 0.0, low, high);
         }
     }
     std::printf(
         "(goals: at least 2.5x the sprites of SDL's renderer per 16.7 ms frame with opaque art, 1.5x with "
         "translucent)\n");
+    oursTurn(sdl, *rawView);
     director.reset();
+    closeSdl(sdl);
     std::filesystem::remove_all(assets);
     return 0;
 }

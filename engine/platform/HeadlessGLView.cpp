@@ -93,6 +93,15 @@ void HeadlessGLView::present() {
     }
 }
 
+bool HeadlessGLView::makeCurrent() {
+    if (!context_ ||
+        !eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) {
+        logError("headless view: cannot make its context current again (EGL error 0x%x)", eglGetError());
+        return false;
+    }
+    return true;
+}
+
 bool HeadlessGLView::recreateContext(Size frame) {
     destroyContext();
     return makeContext(frame);

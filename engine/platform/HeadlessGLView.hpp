@@ -23,6 +23,10 @@ public:
     /// drawn: a long run would grow by megabytes per simulated second.
     void present() override;
 
+    /// Makes the view's context the thread's current one again, after another user of GL on
+    /// this thread (a second renderer beside ours, in a benchmark) has made its own current.
+    bool makeCurrent();
+
     /// Drops the context and makes a new one with a screen of `frame` pixels, as when a phone's GL
     /// surface is created again; every GL object of the old context is gone.
     bool recreateContext(Size frame);
