@@ -15,14 +15,11 @@ namespace {
 
 // The smallest upright box holding the quad's corners (design points).
 Rect boundsOf(const Quad& quad) {
-    float minX = quad.corners[0].x, maxX = minX, minY = quad.corners[0].y, maxY = minY;
-    for (const Vertex& v : quad.corners) {
-        minX = std::min(minX, v.x);
-        maxX = std::max(maxX, v.x);
-        minY = std::min(minY, v.y);
-        maxY = std::max(maxY, v.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
+    const Vec2 corners[4] = {{quad.corners[0].x, quad.corners[0].y},
+                             {quad.corners[1].x, quad.corners[1].y},
+                             {quad.corners[2].x, quad.corners[2].y},
+                             {quad.corners[3].x, quad.corners[3].y}};
+    return Rect::around(corners);
 }
 
 // Quads per draw call: 16-bit indices address 65 536 vertices.
