@@ -43,6 +43,29 @@ std::vector<int> join(std::initializer_list<std::vector<int>> parts) {
 
 }  // namespace
 
+namespace {
+/// Tags the moves the expressions and the gaze give a part: moves add up, so a part given a new
+/// move or a new place first lets go of the one it was making, else the two would sum past it.
+constexpr int kPartMove = 3102;
+}  // namespace
+
+void CharacterRig::settle(Node* part) {
+    while (part->getActionByTag(kPartMove)) {
+        part->stopActionByTag(kPartMove);
+    }
+}
+
+void CharacterRig::glide(Node* part, Ptr<FiniteTimeAction> move) {
+    settle(part);
+    move->setTag(kPartMove);
+    part->runAction(move);
+}
+
+void CharacterRig::place(Node* part, Vec2 at) {
+    settle(part);
+    part->setPosition(at);
+}
+
 Vec2 CharacterRig::restPlus(Part part, float dx, float dy) const {
     return rest_[part] + Vec2{ArtCanvas::sx() * dx, ArtCanvas::sy() * dy};
 }
@@ -71,13 +94,13 @@ void CharacterRig::squash(float time, bool backOut, Vec2 feeding, Vec2 treatment
 
 void CharacterRig::hairBy(float dy, float time) {
     const Vec2 to = hair->position() + Vec2{0, ArtCanvas::sy() * dy};
-    hair->runAction(ZibEaseBounce::applyEaseBounce(ZibMoveTo::applyMove(time, to.x, to.y)));
+    glide(hair, ZibEaseBounce::applyEaseBounce(ZibMoveTo::applyMove(time, to.x, to.y)));
 }
 
 void CharacterRig::earsBy(float dy, float time) {
     for (auto [ear, part] : {std::pair{earL, EarL}, std::pair{earR, EarR}}) {
         const Vec2 to = restPlus(part, 0, dy);
-        ear->runAction(ZibEaseBackInOut::applyAction(ZibMoveTo::applyMove(time, to.x, to.y)));
+        glide(ear, ZibEaseBackInOut::applyAction(ZibMoveTo::applyMove(time, to.x, to.y)));
     }
 }
 
@@ -87,26 +110,26 @@ void CharacterRig::lipsShow(Flip flip, float scale, float dy, const std::vector<
         lips->setFlipX(flip == Flip::On);
     }
     lips->setScale(scale);
-    lips->setPosition(restPlus(Lips, 0, dy));
+    place(lips, restPlus(Lips, 0, dy));
     lips->runAction(frames("Char%d_Lips%d.png", numbers, delay));
-    lips->runAction(
-        ZibJumpTo::applyJump(0.3f, rest_[Lips].x, rest_[Lips].y, ArtCanvas::sy() * jumpHeight, jumps));
+    glide(lips,
+          ZibJumpTo::applyJump(0.3f, rest_[Lips].x, rest_[Lips].y, ArtCanvas::sy() * jumpHeight, jumps));
 }
 
 void CharacterRig::noseTo(float dy, bool move) {
     const Vec2 to = restPlus(Nose, 0, dy);
     if (move) {
-        nose->runAction(ZibMoveTo::applyMove(0.1f, to.x, to.y));
+        glide(nose, ZibMoveTo::applyMove(0.1f, to.x, to.y));
     } else {
-        nose->setPosition(to);
+        place(nose, to);
     }
 }
 
 void CharacterRig::eyelidsShow(std::optional<float> dy, const std::vector<int>& left,
                                const std::vector<int>& right, float delay) {
     if (dy) {
-        eyelidL->setPosition(restPlus(EyelidL, 0, *dy));
-        eyelidR->setPosition(restPlus(EyelidR, 0, *dy));
+        place(eyelidL, restPlus(EyelidL, 0, *dy));
+        place(eyelidR, restPlus(EyelidR, 0, *dy));
     }
     eyelidL->runAction(frames("Char%d_EyeClose%d_L.png", left, delay));
     eyelidR->runAction(frames("Char%d_EyeClose%d_R.png", right, delay));
@@ -115,8 +138,8 @@ void CharacterRig::eyelidsShow(std::optional<float> dy, const std::vector<int>& 
 void CharacterRig::whitesTo(float left, float right) {
     eyeWhiteL->runAction(ZibScaleTo::applyScale(0.1f, left));
     eyeWhiteR->runAction(ZibScaleTo::applyScale(0.1f, right));
-    eyeWhiteL->setPosition(rest_[EyeWhiteL]);
-    eyeWhiteR->setPosition(rest_[EyeWhiteR]);
+    place(eyeWhiteL, rest_[EyeWhiteL]);
+    place(eyeWhiteR, rest_[EyeWhiteR]);
 }
 
 void CharacterRig::eyeballsScale(float a, float b) {
@@ -125,8 +148,8 @@ void CharacterRig::eyeballsScale(float a, float b) {
 }
 
 void CharacterRig::eyeballsMoveToRest(float time) {
-    eyeballL->runAction(ZibMoveTo::applyMove(time, rest_[EyeballL].x, rest_[EyeballL].y));
-    eyeballR->runAction(ZibMoveTo::applyMove(time, rest_[EyeballR].x, rest_[EyeballR].y));
+    glide(eyeballL, ZibMoveTo::applyMove(time, rest_[EyeballL].x, rest_[EyeballL].y));
+    glide(eyeballR, ZibMoveTo::applyMove(time, rest_[EyeballR].x, rest_[EyeballR].y));
 }
 
 // --- the expressions ------------------------------------------------------------------------------------
@@ -134,7 +157,7 @@ void CharacterRig::eyeballsMoveToRest(float time) {
 void CharacterRig::normalExpression() {
     normalState = 1;
     squash(0.1f, false, {1, 1}, {0.8f, 0.8f});
-    hair->runAction(ZibEaseBounce::applyEaseBounce(ZibMoveTo::applyMove(0.1f, rest_[Hair].x, rest_[Hair].y)));
+    glide(hair, ZibEaseBounce::applyEaseBounce(ZibMoveTo::applyMove(0.1f, rest_[Hair].x, rest_[Hair].y)));
     earsBy(0, 0.1f);
     lipsShow(Flip::Off, ArtCanvas::mean(), 0, {14}, 0.1f, 5, 2);
     noseTo(0, true);
@@ -190,7 +213,7 @@ void CharacterRig::confusedExpression() {
             const Vec2 to = restPlus(part, path[i].x, path[i].y);
             steps.push_back(ZibMoveTo::applyMove(0.2f, to.x, to.y));
         }
-        eyeball->runAction(Sequence::create(std::move(steps)));
+        glide(eyeball, Sequence::create(std::move(steps)));
     }
 }
 
@@ -227,10 +250,10 @@ void CharacterRig::leftEyeExpression() {
 void CharacterRig::eyeVariant(Side looking) {
     const bool right = looking == Side::Right;
     noseTo(0, false);
-    eyelidL->setPosition(rest_[EyelidL]);
-    eyelidR->setPosition(rest_[EyelidR]);
-    eyeWhiteL->setPosition(rest_[EyeWhiteL]);
-    eyeWhiteR->setPosition(rest_[EyeWhiteR]);
+    place(eyelidL, rest_[EyelidL]);
+    place(eyelidR, rest_[EyelidR]);
+    place(eyeWhiteL, rest_[EyeWhiteL]);
+    place(eyeWhiteR, rest_[EyeWhiteR]);
     const int v = static_cast<int>(randomU32() % 3) + 1;
     (right ? rightEyeVariant : leftEyeVariant) = v;
     struct Variant {
@@ -250,14 +273,14 @@ void CharacterRig::eyeVariant(Side looking) {
     const Variant& chosen = variants[right ? 1 : 0][v - 1];
     lipsShow(Flip::Unchanged, ArtCanvas::mean(), 0, chosen.lips, 0.1f, 5, 2);
     if (!right && v == 3) {
-        eyeWhiteL->setPosition(restPlus(EyeWhiteL, 0, -10));
+        place(eyeWhiteL, restPlus(EyeWhiteL, 0, -10));
     }
     eyelidsShow(std::nullopt, chosen.lidL, chosen.lidR, 0.05f);
     eyeballsScale(chosen.scale.x, chosen.scale.y);
     const Vec2 l = restPlus(EyeballL, chosen.left.x, chosen.left.y);
     const Vec2 r = restPlus(EyeballR, chosen.right.x, chosen.right.y);
-    eyeballL->runAction(ZibMoveTo::applyMove(0.1f, l.x, l.y));
-    eyeballR->runAction(ZibMoveTo::applyMove(0.1f, r.x, r.y));
+    glide(eyeballL, ZibMoveTo::applyMove(0.1f, l.x, l.y));
+    glide(eyeballR, ZibMoveTo::applyMove(0.1f, r.x, r.y));
 }
 
 void CharacterRig::hitExpression() {
@@ -270,8 +293,8 @@ void CharacterRig::hitExpression() {
     whitesTo(ArtCanvas::mean() * 0.5f, ArtCanvas::mean() * 0.5f);
     eyelidsShow(std::nullopt, range(13, 15), range(13, 15), 0.01f);
     eyeballsScale(1, 1);
-    eyeballL->setPosition(rest_[EyeballL]);
-    eyeballR->setPosition(rest_[EyeballR]);
+    place(eyeballL, rest_[EyeballL]);
+    place(eyeballR, rest_[EyeballR]);
 }
 
 void CharacterRig::tiredExpression() {
@@ -281,13 +304,13 @@ void CharacterRig::tiredExpression() {
     earsBy(-5, 0.2f);
     lipsShow(Flip::Unchanged, ArtCanvas::mean(), 0, range(7, 10), 0.05f, 2, 2);
     noseTo(0, false);
-    eyeWhiteL->setPosition(rest_[EyeWhiteL]);
-    eyeWhiteR->setPosition(rest_[EyeWhiteR]);
+    place(eyeWhiteL, rest_[EyeWhiteL]);
+    place(eyeWhiteR, rest_[EyeWhiteR]);
     const std::vector<int> droop = join({range(6, 10), range(10, 5)});
     eyelidsShow(0.0f, droop, droop, 0.03f);
     eyeballsScale(1, 1);
-    eyeballL->setPosition(restPlus(EyeballL, 0, -5));
-    eyeballR->setPosition(restPlus(EyeballR, 0, -5));
+    place(eyeballL, restPlus(EyeballL, 0, -5));
+    place(eyeballR, restPlus(EyeballR, 0, -5));
 }
 
 void CharacterRig::sadExpression() {
@@ -297,14 +320,14 @@ void CharacterRig::sadExpression() {
     earsBy(-5, 0.2f);
     lipsShow(Flip::Unchanged, ArtCanvas::mean(), 0, {5, 6}, 0.1f, 5, 2);
     noseTo(0, true);
-    eyeWhiteL->setPosition(rest_[EyeWhiteL]);
-    eyeWhiteR->setPosition(rest_[EyeWhiteR]);
+    place(eyeWhiteL, rest_[EyeWhiteL]);
+    place(eyeWhiteR, rest_[EyeWhiteR]);
     eyelidsShow(0.0f, range(1, 6), range(1, 6), 0.01f);
     eyeballsScale(1, 1);
     for (auto [eyeball, part] : {std::pair{eyeballL, EyeballL}, std::pair{eyeballR, EyeballR}}) {
         eyeball->stopAllActions();
         const Vec2 to = restPlus(part, 0, -10);
-        eyeball->runAction(ZibMoveTo::applyMove(0.1f, to.x, to.y));
+        glide(eyeball, ZibMoveTo::applyMove(0.1f, to.x, to.y));
     }
 }
 
@@ -315,12 +338,12 @@ void CharacterRig::happyExpression() {
     earsBy(5, 0.2f);
     lipsShow(Flip::Unchanged, ArtCanvas::mean() * 0.9f, 5, range(15, 17), 0.05f, 2, 1);
     noseTo(5, false);
-    eyeWhiteL->setPosition(restPlus(EyeWhiteL, 0, 5));
-    eyeWhiteR->setPosition(restPlus(EyeWhiteR, 0, 5));
+    place(eyeWhiteL, restPlus(EyeWhiteL, 0, 5));
+    place(eyeWhiteR, restPlus(EyeWhiteR, 0, 5));
     eyelidsShow(5.0f, range(5, 1), range(5, 1), 0.01f);
     eyeballsScale(1, 1);
-    eyeballL->setPosition(restPlus(EyeballL, 0, 5));
-    eyeballR->setPosition(restPlus(EyeballR, 0, 5));
+    place(eyeballL, restPlus(EyeballL, 0, 5));
+    place(eyeballR, restPlus(EyeballR, 0, 5));
 }
 
 // --- the timer ------------------------------------------------------------------------------------------
@@ -374,23 +397,24 @@ void CharacterRig::gazeBegin(Vec2 t) {
     }
     const Vec2 head = headLayerRest + (t - headLayerRest) * 0.005f;
     const Vec2 faceTo = faceLayerRest + (t - faceLayerRest) * 0.02f;
-    headLayer->runAction(ZibMoveTo::applyMove(0.5f, head.x, head.y));
-    faceLayer->runAction(ZibMoveTo::applyMove(0.5f, faceTo.x, faceTo.y));
+    glide(headLayer, ZibMoveTo::applyMove(0.5f, head.x, head.y));
+    glide(faceLayer, ZibMoveTo::applyMove(0.5f, faceTo.x, faceTo.y));
     for (auto [eyeball, part] : {std::pair{eyeballL, EyeballL}, std::pair{eyeballR, EyeballR}}) {
         const Vec2 to = rest_[part] + (t - rest_[part]) * 0.02f;
-        eyeball->runAction(ZibMoveTo::applyMove(0.5f, to.x, to.y));
+        glide(eyeball, ZibMoveTo::applyMove(0.5f, to.x, to.y));
     }
-    earL->setPosition(rest_[EarL] + (t - rest_[EarL]) * -0.01f);
-    earR->setPosition(rest_[EarR] + (t - rest_[EarR]) * -0.01f);
+    place(earL, rest_[EarL] + (t - rest_[EarL]) * -0.01f);
+    place(earR, rest_[EarR] + (t - rest_[EarR]) * -0.01f);
 }
 
 void CharacterRig::gazeMove(Vec2 t) {
-    headLayer->setPosition(headLayerRest + (t - headLayerRest) * 0.005f);
-    faceLayer->setPosition(faceLayerRest + (t - faceLayerRest) * 0.02f);
-    eyeballL->setPosition(rest_[EyeballL] + (t - rest_[EyeballL]) * 0.02f);
-    eyeballR->setPosition(rest_[EyeballR] + (t - rest_[EyeballR]) * 0.02f);
-    earL->setPosition(rest_[EarL] + (t - rest_[EarL]) * -0.02f);
-    earR->setPosition(rest_[EarR] + (t - rest_[EarR]) * -0.02f);
+    // Each move re-aims at once: the glide gazeBegin started would otherwise add its own way on.
+    place(headLayer, headLayerRest + (t - headLayerRest) * 0.005f);
+    place(faceLayer, faceLayerRest + (t - faceLayerRest) * 0.02f);
+    place(eyeballL, rest_[EyeballL] + (t - rest_[EyeballL]) * 0.02f);
+    place(eyeballR, rest_[EyeballR] + (t - rest_[EyeballR]) * 0.02f);
+    place(earL, rest_[EarL] + (t - rest_[EarL]) * -0.02f);
+    place(earR, rest_[EarR] + (t - rest_[EarR]) * -0.02f);
 }
 
 void CharacterRig::gazeEnd() {
@@ -407,10 +431,10 @@ void CharacterRig::gazeEnd() {
     if (scene_ == Scene::Treatment) {
         faceLayer->runAction(hold());
     }
-    headLayer->runAction(ZibMoveTo::applyMove(0.1f, headLayerRest.x, headLayerRest.y));
-    faceLayer->runAction(ZibMoveTo::applyMove(0.1f, faceLayerRest.x, faceLayerRest.y));
-    eyeballL->setPosition(rest_[EyeballL]);
-    eyeballR->setPosition(rest_[EyeballR]);
+    glide(headLayer, ZibMoveTo::applyMove(0.1f, headLayerRest.x, headLayerRest.y));
+    glide(faceLayer, ZibMoveTo::applyMove(0.1f, faceLayerRest.x, faceLayerRest.y));
+    place(eyeballL, rest_[EyeballL]);
+    place(eyeballR, rest_[EyeballR]);
 }
 
 void CharacterRig::closeEyes() {

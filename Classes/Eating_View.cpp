@@ -119,10 +119,14 @@ void Eating_View::touchesBegan(const TouchList& touches) {
     touchPoint = touches.front()->location();
     rig->stopExpressionTimer();
     rig->gazeBegin(touchPoint);
+    // A carton or spoon still on its way home is the finger's once it is taken: the move home
+    // would otherwise carry it off under the finger (moves add up).
     if (step == kWaitForCarton && carton->boundingBox().contains(touchPoint)) {
         step = kCartonDragged;
+        carton->stopAllActions();
         audio().playEffect("tool selection.m4a", false);
     } else if (step == kWaitForSpoon && spoon->boundingBox().contains(touchPoint)) {
+        spoon->stopAllActions();
         audio().playEffect("spoon.m4a", false);
         rig->normalExpression();
         rig->happyExpression();

@@ -71,9 +71,15 @@ void ZibScroll::touchOff(bool off) {
     touchDisabled = off;
 }
 
+void ZibScroll::glideTo(Ptr<FiniteTimeAction> move) {
+    // Moves add up: a snap or a fling started while another still runs would sum past its end.
+    stripMenu->stopAllActions();
+    stripMenu->runAction(move);
+}
+
 void ZibScroll::resetPosition() {
     const Vec2 start = startPosition();
-    stripMenu->runAction(ZibMoveTo::applyMove(0.001f, start.x, start.y));
+    glideTo(ZibMoveTo::applyMove(0.001f, start.x, start.y));
 }
 
 bool ZibScroll::inside(Vec2 p, float reach) const {
@@ -87,6 +93,9 @@ bool ZibScroll::touchBegan(Touch* touch) {
     const Vec2 p = touch->location();
     if (inside(p, 0.5f)) {
         inBand = true;
+        if (!touchDisabled) {
+            stripMenu->stopAllActions();  // a finger on a gliding strip holds it where it is
+        }
     }
     lastTouch = p;
     return true;  // every touch, so that it can snap the strip when it ends
@@ -108,7 +117,7 @@ void ZibScroll::touchMoved(Touch* touch) {
 }
 
 void ZibScroll::snapTo(Vec2 position) {
-    stripMenu->runAction(ZibEaseBounce::applyEaseBounce(ZibMoveTo::applyMove(0.1f, position.x, position.y)));
+    glideTo(ZibEaseBounce::applyEaseBounce(ZibMoveTo::applyMove(0.1f, position.x, position.y)));
 }
 
 void ZibScroll::touchEnded(Touch* touch) {
@@ -121,7 +130,7 @@ void ZibScroll::touchEnded(Touch* touch) {
         } else if (at.x < win.width - halfLength) {
             snapTo(endPosition());
         } else if (inside(p, 1) && std::abs(lastDelta.x) > 10) {
-            stripMenu->runAction(ZibEaseBackOut::applyAction(
+            glideTo(ZibEaseBackOut::applyAction(
                 ZibMoveTo::applyMove(0.2f, at.x - 3 * lastDelta.x, at.y)));  // a fling
         }
     } else if (direction == SlideVertical) {
@@ -130,8 +139,7 @@ void ZibScroll::touchEnded(Touch* touch) {
         } else if (at.y < win.height - halfLength) {
             snapTo(startPosition());
         } else if (inside(p, 1) && std::abs(lastDelta.y) > 10) {
-            stripMenu->runAction(
-                ZibEaseBackOut::applyAction(ZibMoveTo::applyMove(0.2f, at.x, at.y - 3 * lastDelta.y)));
+            glideTo(ZibEaseBackOut::applyAction(ZibMoveTo::applyMove(0.2f, at.x, at.y - 3 * lastDelta.y)));
         }
     }
     lastDelta = {0, 0};

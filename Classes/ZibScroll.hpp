@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Classes/MenuPanel.hpp"
+#include "engine/actions/Action.hpp"
 #include "engine/scene/Layer.hpp"
 
 enum SlideDirection { SlideVertical = 0, SlideHorizontal = 1 };
@@ -29,6 +30,8 @@ public:
     bool touchBegan(eng::Touch* touch) override;
     void touchMoved(eng::Touch* touch) override;
     void touchEnded(eng::Touch* touch) override;
+    /// A cancelled touch ends the drag as a lift does: the strip snaps.
+    void touchCancelled(eng::Touch* touch) override { touchEnded(touch); }
 
     /// Where the strip's menu rests at each end (window points).
     eng::Vec2 startPosition() const;
@@ -54,4 +57,6 @@ private:
     /// The touch lies within the strip's band across its direction, `reach` item sizes wide.
     bool inside(eng::Vec2 p, float reach) const;
     void snapTo(eng::Vec2 position);
+    /// Starts `move` on the strip once its running move is stopped.
+    void glideTo(eng::Ptr<eng::FiniteTimeAction> move);
 };

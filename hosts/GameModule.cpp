@@ -15,6 +15,7 @@
 namespace host {
 
 GameModule::~GameModule() {
+    eng::Director::instance().removeFrameHooks(&heldTilt_);
     if (renderer_) {
         eng::Director::instance().setRenderer(nullptr);
     }
@@ -93,7 +94,27 @@ void GameModule::backKey() {
 }
 
 void GameModule::tilt(double x, double y, double z, double timestamp) {
-    eng::dispatchAcceleration({x, y, z, timestamp});
+    // The games start a move for each reading and moves add up, so a sensor that reads faster
+    // would steer faster: the game hears at most one reading a frame, the newest.
+    eng::Director& director = eng::Director::instance();
+    const eng::Acceleration reading{x, y, z, timestamp};
+    if (lastTiltFrame_ != director.frameCount()) {
+        lastTiltFrame_ = director.frameCount();
+        eng::dispatchAcceleration(reading);
+        return;
+    }
+    if (!heldTilt_) {
+        // Delivered first thing in the next frame, before its actions and timers.
+        director.addFrameHook(&heldTilt_, [this](double) {
+            eng::Director& d = eng::Director::instance();
+            d.removeFrameHooks(&heldTilt_);
+            const eng::Acceleration held = *heldTilt_;
+            heldTilt_.reset();
+            lastTiltFrame_ = d.frameCount();
+            eng::dispatchAcceleration(held);
+        });
+    }
+    heldTilt_ = reading;
 }
 
 void GameModule::didEnterBackground() {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/Math.hpp"
+#include "engine/input/InputDelegates.hpp"
 #include "engine/platform/GLView.hpp"
 #include "engine/render/Renderer.hpp"
 
@@ -44,7 +47,8 @@ public:
     virtual double frameInterval() const = 0;
     virtual void touches(TouchPhase phase, const std::vector<Finger>& fingers) = 0;
     virtual void backKey() = 0;
-    /// An accelerometer reading in g, at `timestamp` seconds.
+    /// An accelerometer reading in g, at `timestamp` seconds. The game hears at most one a frame:
+    /// a second one before the next frame is held for it, and a third replaces the held one.
     virtual void tilt(double x, double y, double z, double timestamp) = 0;
     virtual void didEnterBackground() = 0;
     virtual void willEnterForeground() = 0;
@@ -81,6 +85,8 @@ public:
 
 private:
     std::unique_ptr<eng::Renderer> renderer_;
+    std::uint64_t lastTiltFrame_ = ~std::uint64_t{0};  ///< the frame a reading last reached the game in
+    std::optional<eng::Acceleration> heldTilt_;        ///< the newest reading since, for the next frame
 };
 
 }  // namespace host

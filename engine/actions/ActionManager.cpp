@@ -58,7 +58,9 @@ void ActionManager::update(double dt) {
             if (!node->isActive()) {
                 break;  // a callback paused or detached the node
             }
+            current_ = node;
             action->step(dt);
+            current_ = nullptr;
             // The step may have stopped the action (or all of the node's) already.
             if (action->isDone() && node->actions_.size() > j && node->actions_[j] == action) {
                 node->actions_[j].reset();

@@ -21,6 +21,8 @@ public:
     std::uint64_t tick() const { return tick_; }
     std::size_t targetCount() const { return targets_.size() - dead_; }
     void clear();
+    /// The node whose action is stepping now, or null between actions.
+    Node* current() const { return current_; }
 
 private:
     void compact();
@@ -29,6 +31,7 @@ private:
     std::uint64_t tick_ = 0;
     std::size_t dead_ = 0;
     bool walking_ = false;
+    Node* current_ = nullptr;
 };
 
 }  // namespace eng

@@ -16,19 +16,33 @@ std::uint8_t toByte(float v) {
 }
 }  // namespace
 
+void PositionAction::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    shown_ = target->position();
+    drift_ = {};
+}
+
+void PositionAction::moveAlong(Vec2 own) {
+    // Whatever moved the node since the last update was someone else: keep it. With nothing else
+    // moving the node the drift stays exactly zero, so the node is exactly on this move's path.
+    drift_ = drift_ + (target_->position() - shown_);
+    shown_ = own + drift_;
+    target_->setPosition(shown_);
+}
+
 Ptr<MoveTo> MoveTo::create(double duration, Vec2 to) {
     return Ptr<MoveTo>(new MoveTo(duration, to));
 }
 
 void MoveTo::startWithTarget(Node* target) {
-    FiniteTimeAction::startWithTarget(target);
+    PositionAction::startWithTarget(target);
     start_ = target->position();
     delta_ = end_ - start_;
 }
 
 void MoveTo::update(float t) {
     // t = 1 lands exactly on the end point, whatever rounding start + delta · t would give.
-    target_->setPosition(t == 1.0f ? end_ : start_ + delta_ * t);
+    moveAlong(t == 1.0f ? end_ : start_ + delta_ * t);
 }
 
 Ptr<MoveBy> MoveBy::create(double duration, Vec2 delta) {
@@ -37,7 +51,7 @@ Ptr<MoveBy> MoveBy::create(double duration, Vec2 delta) {
 
 void MoveBy::startWithTarget(Node* target) {
     // Past MoveTo's start on purpose: a move by a distance has no end point to aim at until now.
-    FiniteTimeAction::startWithTarget(target);  // NOLINT(bugprone-parent-virtual-call)
+    PositionAction::startWithTarget(target);  // NOLINT(bugprone-parent-virtual-call)
     start_ = target->position();
     delta_ = by_;
     end_ = start_ + by_;
@@ -120,15 +134,20 @@ Ptr<JumpBy> JumpBy::create(double duration, Vec2 delta, float height, int jumps)
 }
 
 void JumpBy::startWithTarget(Node* target) {
-    FiniteTimeAction::startWithTarget(target);
+    PositionAction::startWithTarget(target);
     start_ = target->position();
+    end_ = start_ + delta_;
 }
 
 void JumpBy::update(float t) {
     // Each hop is a parabola of the given height; the hops share the straight path to the end.
     const float frac = std::fmod(t * static_cast<float>(jumps_), 1.0f);
     const float hop = t >= 1.0f ? 0.0f : height_ * 4 * frac * (1 - frac);
-    target_->setPosition(start_.x + delta_.x * t, start_.y + delta_.y * t + hop);
+    if (t == 1.0f) {
+        moveAlong(end_);
+        return;
+    }
+    moveAlong({start_.x + delta_.x * t, start_.y + delta_.y * t + hop});
 }
 
 Ptr<JumpTo> JumpTo::create(double duration, Vec2 to, float height, int jumps) {
@@ -137,6 +156,7 @@ Ptr<JumpTo> JumpTo::create(double duration, Vec2 to, float height, int jumps) {
 
 void JumpTo::startWithTarget(Node* target) {
     JumpBy::startWithTarget(target);
+    end_ = to_;
     delta_ = end_ - start_;
 }
 

@@ -9,14 +9,35 @@ namespace eng {
 // angles in degrees (clockwise). The "to" actions read their start from the node when they start,
 // so inside a repeat each round starts from where the node is then.
 
-class MoveTo : public FiniteTimeAction {
+/// What every action that moves its node shares: moves add up. Each update adds the move's own
+/// step since its last update to wherever the node is now, so moves running together on one node
+/// add their steps, and a position set in between (by the game, or by another move) is kept and
+/// moved on from. A move that nothing else disturbed lands exactly on its own path's points.
+class PositionAction : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+
+protected:
+    using FiniteTimeAction::FiniteTimeAction;
+    /// Puts the node at `own` (where this move alone would have it, in the parent's space) plus
+    /// everything that moved the node since this move started.
+    void moveAlong(Vec2 own);
+
+private:
+    Vec2 shown_;  // where this move last put the node
+    Vec2 drift_;  // what moved the node besides this move, since it started
+};
+
+/// Moves to a point. The distance is fixed when the move starts (end − position then); other
+/// moves running at the same time add to it.
+class MoveTo : public PositionAction {
 public:
     static Ptr<MoveTo> create(double duration, Vec2 to);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
 protected:
-    MoveTo(double duration, Vec2 to) : FiniteTimeAction(duration), end_(to) {}
+    MoveTo(double duration, Vec2 to) : PositionAction(duration), end_(to) {}
     Vec2 start_;
     Vec2 delta_;
     Vec2 end_;
@@ -80,7 +101,7 @@ private:
 };
 
 /// Moves by an offset in `jumps` hops of `height` points each (parabolas); lands exactly on the end.
-class JumpBy : public FiniteTimeAction {
+class JumpBy : public PositionAction {
 public:
     static Ptr<JumpBy> create(double duration, Vec2 delta, float height, int jumps);
     void startWithTarget(Node* target) override;
@@ -88,9 +109,10 @@ public:
 
 protected:
     JumpBy(double duration, Vec2 delta, float height, int jumps)
-        : FiniteTimeAction(duration), delta_(delta), height_(height), jumps_(jumps < 1 ? 1 : jumps) {}
+        : PositionAction(duration), delta_(delta), height_(height), jumps_(jumps < 1 ? 1 : jumps) {}
     Vec2 start_;
     Vec2 delta_;
+    Vec2 end_;
     float height_;
     int jumps_;
 };
@@ -102,8 +124,8 @@ public:
 
 private:
     JumpTo(double duration, Vec2 to, float height, int jumps)
-        : JumpBy(duration, {}, height, jumps), end_(to) {}
-    Vec2 end_;
+        : JumpBy(duration, {}, height, jumps), to_(to) {}
+    Vec2 to_;
 };
 
 /// Fades the opacity from its value at the start to `opacity`.

@@ -227,20 +227,39 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<Point>& points) {
             if (standard_[i].removed) {
                 continue;
             }
+            // A standard delegate hears a touch's later phases only if it heard it begin: one
+            // added since (a new scene's layer), or a touch that began while touches were off,
+            // would otherwise get a move or an end out of nowhere.
+            TouchList heard;
+            std::vector<int>& seen = standard_[i].claimed;
+            for (Touch* t : remaining) {
+                const bool known = std::find(seen.begin(), seen.end(), t->id()) != seen.end();
+                if (phase == Phase::Began) {
+                    seen.push_back(t->id());
+                } else if (!known) {
+                    continue;
+                } else if (finishing) {
+                    std::erase(seen, t->id());
+                }
+                heard.push_back(t);
+            }
+            if (heard.empty()) {
+                continue;
+            }
             Ptr<Node> keep(standard_[i].node);
             StandardTouchDelegate* delegate = standard_[i].standard;
             switch (phase) {
                 case Phase::Began:
-                    delegate->touchesBegan(remaining);
+                    delegate->touchesBegan(heard);
                     break;
                 case Phase::Moved:
-                    delegate->touchesMoved(remaining);
+                    delegate->touchesMoved(heard);
                     break;
                 case Phase::Ended:
-                    delegate->touchesEnded(remaining);
+                    delegate->touchesEnded(heard);
                     break;
                 case Phase::Cancelled:
-                    delegate->touchesCancelled(remaining);
+                    delegate->touchesCancelled(heard);
                     break;
             }
         }

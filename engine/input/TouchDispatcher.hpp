@@ -38,7 +38,9 @@ public:
 ///
 /// Delegates added during a dispatch take part from the next event; one removed during a dispatch
 /// is not called again, even later in the same event. Nothing is dispatched while a scene
-/// transition runs. Each delegate's node is kept alive while it is called.
+/// transition runs, and a touch begun then stays unheard to its end. A delegate hears a touch's
+/// moves and end only if it heard the touch begin. Each delegate's node is kept alive while it is
+/// called.
 class TouchDispatcher {
 public:
     static TouchDispatcher& instance();
@@ -76,7 +78,7 @@ private:
         int priority = 0;
         bool swallows = false;
         bool removed = false;
-        std::vector<int> claimed;  // ids of the touches this targeted delegate claimed
+        std::vector<int> claimed;  // ids of the touches this delegate claimed (targeted) or heard begin
         long long drawOrder = -1;
     };
 

@@ -33,7 +33,15 @@ void Director::addFrameHook(const void* owner, std::function<void(double)> hook)
 }
 
 void Director::removeFrameHooks(const void* owner) {
-    std::erase_if(frameHooks_, [owner](const FrameHook& h) { return h.owner == owner; });
+    if (!walkingHooks_) {
+        std::erase_if(frameHooks_, [owner](const FrameHook& h) { return h.owner == owner; });
+        return;
+    }
+    for (FrameHook& h : frameHooks_) {
+        if (h.owner == owner) {
+            h.owner = nullptr;
+        }
+    }
 }
 
 void Director::runWithScene(const Ptr<Scene>& scene) {
@@ -43,10 +51,33 @@ void Director::runWithScene(const Ptr<Scene>& scene) {
     replaceScene(scene);
 }
 
-void Director::replaceScene(const Ptr<Scene>& scene) {
-    if (scene) {
-        next_ = scene;
+Scene* Director::callingScene() const {
+    Node* node = actionManager_.current() ? actionManager_.current() : scheduler_.current();
+    if (!node) {
+        return nullptr;
     }
+    while (node->parent()) {
+        node = node->parent();
+    }
+    return dynamic_cast<Scene*>(node);
+}
+
+void Director::replaceScene(const Ptr<Scene>& scene) {
+    if (!scene) {
+        return;
+    }
+    // A leaving scene's timers and actions go on to the end of its transition (and a long one may
+    // end a game round in the meantime): what they ask for would take the player back into it.
+    if (Scene* caller = callingScene(); caller && caller->isLeaving()) {
+        logDebug("replaceScene: %s is being left; its call for %s is dropped",
+                 caller->layerClassName().c_str(), scene->layerClassName().c_str());
+        return;
+    }
+    auto* transition = dynamic_cast<TransitionScene*>(running_.get());
+    if (Scene* leaving = transition ? transition->inScene() : running_.get(); leaving && scene != running_) {
+        leaving->leaving_ = true;
+    }
+    next_ = scene;
 }
 
 bool Director::isInTransition() const {
@@ -59,10 +90,17 @@ void Director::mainLoop(double dt) {
     }
     ++frames_;
     totalTime_ += dt;
+    // A hook may add hooks or remove some (itself among them): removed ones are only marked
+    // during the walk, so none is skipped or called after its removal.
+    walkingHooks_ = true;
     for (std::size_t i = 0; i < frameHooks_.size(); ++i) {
-        const auto hook = frameHooks_[i].hook;  // a copy: the hook may remove itself
-        hook(dt);
+        if (frameHooks_[i].owner) {
+            const auto hook = frameHooks_[i].hook;  // a copy: the hook may add hooks
+            hook(dt);
+        }
     }
+    walkingHooks_ = false;
+    std::erase_if(frameHooks_, [](const FrameHook& h) { return h.owner == nullptr; });
     actionManager_.update(dt);
     scheduler_.update(dt);
     if (auto* transition = dynamic_cast<TransitionScene*>(running_.get())) {

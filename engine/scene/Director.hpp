@@ -79,7 +79,9 @@ public:
     /// is the same as replaceScene.
     void runWithScene(const Ptr<Scene>& scene);
     /// Replaces the running scene (directly, or through a TransitionScene) at the end of the frame.
-    /// Null is ignored; a second call in the same frame wins.
+    /// Null is ignored; a second call in the same frame wins. A scene that is being left changes
+    /// nothing any more: a call from one of its timers or actions (a scene it asked to leave, or the
+    /// old scene of a running transition) is dropped with a log line.
     void replaceScene(const Ptr<Scene>& scene);
     Scene* runningScene() const { return running_.get(); }
     /// True while a transition runs; touches are off then.
@@ -122,6 +124,8 @@ public:
     Application* application() const { return application_.get(); }
 
 private:
+    /// The scene whose timer or action is running now, or null (a touch, a key, a host's call).
+    Scene* callingScene() const;
     void applySceneChange();
     void finishTransition();
 
@@ -132,7 +136,8 @@ private:
 
     std::unique_ptr<GLView> view_;
     std::unique_ptr<Application> application_;
-    std::vector<FrameHook> frameHooks_;
+    std::vector<FrameHook> frameHooks_;  // a null owner: removed during the walk
+    bool walkingHooks_ = false;
     Scheduler scheduler_;
     ActionManager actionManager_;
     Ptr<Scene> running_;

@@ -17,6 +17,14 @@ public:
 
     /// Class name of the scene's layer ("HelloWorld"), or of the scene itself when it holds none.
     virtual std::string layerClassName() const;
+
+    /// True from the moment the director was asked to replace this scene: its timers and actions
+    /// may still run (a transition shows it going), but they can no longer change the scene.
+    bool isLeaving() const { return leaving_; }
+
+private:
+    friend class Director;
+    bool leaving_ = false;
 };
 
 /// Makes a node of class T and runs its build step `bool init()`; a build that fails gives null

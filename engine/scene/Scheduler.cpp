@@ -69,7 +69,9 @@ void Scheduler::update(double dt) {
         Ptr<Node> keep(t.target);  // the callback may remove the node from its parent
         Node* target = t.target;
         const Node::Selector selector = t.selector;
+        current_ = target;
         (target->*selector)(sinceLastCall);
+        current_ = nullptr;
     }
     if (dead_ > 0) {
         std::erase_if(timers_, [](const Timer& t) { return !t.alive; });

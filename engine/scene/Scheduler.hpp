@@ -27,6 +27,8 @@ public:
     void update(double dt);
     /// Drops every timer.
     void clear();
+    /// The node whose timer is firing now, or null between timers.
+    Node* current() const { return current_; }
 
 private:
     struct Timer {
@@ -44,6 +46,7 @@ private:
     std::vector<Timer> timers_;
     std::uint64_t tick_ = 0;
     std::size_t dead_ = 0;
+    Node* current_ = nullptr;
 };
 
 }  // namespace eng

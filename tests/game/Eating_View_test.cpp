@@ -50,7 +50,7 @@ protected:
         advance(2.1);
     }
     /// The spoon taken where it lies, dipped into the bowl (unless `empty`), brought to the nose,
-    /// let go; then the chewing.
+    /// let go; then the chewing, and the spoon's way back to its rest.
     void bite(bool empty = false) {
         // Taken by its lower edge: after a pain the picture covers the upper part where it rests.
         const eng::Vec2 at = meal->spoon->position() - design(0, 25);
@@ -60,7 +60,7 @@ protected:
         }
         finger(kMove, 475, 595);  // the food at the nose
         finger(kUp, 475, 595);
-        advance(1.0);
+        advance(1.4);
     }
     std::size_t sounds(const char* file) { return count("audio", "file", file); }
     std::size_t painPictures() {

@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "engine/actions/Animate.hpp"
+#include "engine/actions/CompositeActions.hpp"
+#include "engine/actions/Ease.hpp"
 #include "engine/actions/Follow.hpp"
 #include "engine/actions/InstantActions.hpp"
 #include "engine/actions/IntervalActions.hpp"
@@ -166,6 +168,112 @@ TEST_F(ActionsTest, AnActionCannotRunOnTwoNodesAtOnce) {
     frames(60);
     EXPECT_NEAR(a->position().x, 70, 1e-3);
     EXPECT_NEAR(b->position().x, 10, 1e-3);
+}
+
+/// Moves running together on one node: each adds its own step to wherever the node is.
+struct MovesCase {
+    const char* name;
+    /// Runs on a node at (10, 20) at frame `frame` of 60 (0: before the first).
+    std::function<void(Node&, int frame)> play;
+    Vec2 end;  // after 60 frames
+};
+
+TEST_F(ActionsTest, MovesRunningTogetherAddUp) {
+    const MovesCase cases[] = {
+        {"two moves by add their distances",
+         [](Node& n, int f) {
+             if (f == 0) {
+                 n.runAction(MoveBy::create(1, {60, 0}));
+                 n.runAction(MoveBy::create(0.5, {0, 30}));
+             }
+         },
+         {70, 50}},
+        {"a move to and a move by: the move to's distance is fixed at its start",
+         [](Node& n, int f) {
+             if (f == 0) {
+                 n.runAction(MoveBy::create(1, {60, 0}));
+             } else if (f == 30) {
+                 n.runAction(MoveTo::create(0.5, {100, 20}));  // from (40, 20): 60 to the right
+             }
+         },
+         {130, 20}},
+        {"a position set mid-way is kept and moved on from",
+         [](Node& n, int f) {
+             if (f == 0) {
+                 n.runAction(MoveTo::create(1, {70, 20}));
+             } else if (f == 30) {
+                 n.setPosition(0, 100);
+             }
+         },
+         {30, 100}},
+        {"a hop during a walk lands where the walk ends",
+         [](Node& n, int f) {
+             if (f == 0) {
+                 n.runAction(MoveTo::create(0.5, {110, 20}));
+                 n.runAction(JumpBy::create(1, {0, 0}, 40, 2));
+             }
+         },
+         {110, 20}},
+        {"a move to inside an easing adds up too",
+         [](Node& n, int f) {
+             if (f == 0) {
+                 n.runAction(EaseBackOut::create(MoveTo::create(1, {10, 80})));
+                 n.runAction(MoveBy::create(1, {50, 0}));
+             }
+         },
+         {60, 80}},
+        {"a short move started every frame climbs at its own speed",
+         [](Node& n, int f) {
+             if (f < 54) {
+                 n.runAction(MoveTo::create(0.1, {n.position().x, n.position().y + 5}));
+             }
+         },
+         {10, 20 + 54 * 5}},
+    };
+    for (const MovesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ptr<Node> node = stagedNode();
+        for (int f = 0; f < 60; ++f) {
+            c.play(*node, f);
+            frames(1);
+        }
+        near(node->position().x, c.end.x, "x");
+        near(node->position().y, c.end.y, "y");
+    }
+}
+
+TEST_F(ActionsTest, AMoveNothingElseDisturbsLandsExactlyOnItsEnd) {
+    // Odd numbers and a duration that is no whole number of frames: start + distance · t would
+    // round past the end point.
+    const Vec2 start{123.456f, 987.654f};
+    const struct {
+        Ptr<FiniteTimeAction> move;
+        Vec2 end;
+    } cases[] = {
+        {MoveTo::create(1.3, {0.1f, 0.3f}), {0.1f, 0.3f}},
+        {MoveBy::create(0.7, {-123.4f, 7.77f}), start + Vec2{-123.4f, 7.77f}},
+        {JumpTo::create(1.1, {33.3f, 0}, 50, 3), {33.3f, 0}},
+        {EaseBackOut::create(MoveTo::create(0.9, {1.7f, 2.9f})), {1.7f, 2.9f}},
+    };
+    for (const auto& c : cases) {
+        Ptr<Node> node = stagedNode();
+        node->setPosition(start);
+        node->runAction(c.move);
+        frames(90);
+        EXPECT_EQ(node->position(), c.end);
+    }
+
+    // The game moves the node across each frame while it falls: the fall still ends at y = 0
+    // exactly, which is what a landing test compares with.
+    Ptr<Node> faller = stagedNode();
+    faller->setPosition(start);
+    faller->runAction(Sequence::create(
+        {MoveTo::create(0.2, {start.x, start.y + 54.17f}), MoveTo::create(1.3, {start.x, 0})}));
+    for (int f = 0; f < 100; ++f) {
+        faller->setPosition(faller->position().x + 2.5f, faller->position().y);
+        frames(1);
+    }
+    EXPECT_EQ(faller->position().y, 0.0f);
 }
 
 class FrameHolder : public Node, public FrameDisplay {

@@ -183,6 +183,35 @@ TEST_F(TouchDispatcherTest, NothingIsDispatchedDuringATransition) {
     EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(TouchDispatcherTest, ATouchBegunDuringATransitionIsNeverHeardNorOneBegunBeforeALayerCame) {
+    // A finger put down during the fade and lifted after it: the new scene's layers, one-by-one or
+    // all-at-once, hear neither its moves nor its end.
+    struct Hold : TransitionScene {
+        explicit Hold(Ptr<Scene> in) : TransitionScene(0.5, std::move(in)) {}
+        const char* kind() const override { return "Hold"; }
+    };
+    Ptr<Scene> next = Scene::create();
+    director().replaceScene(make<Hold>(next));
+    frames(1);
+    touches().touchesBegan({at(0, 10, 10)});
+    frames(40);
+    ASSERT_FALSE(director().isInTransition());
+    scene = next.get();
+    auto oneByOne = add("one", 0, false);
+    auto allAtOnce = add("all", std::nullopt);
+    touches().touchesBegan({at(1, 50, 50)});  // a second finger, begun after the layers came
+    touches().touchesMoved({at(0, 20, 20), at(1, 60, 60)});
+    touches().touchesEnded({at(0, 20, 20), at(1, 60, 60)});
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"one.began(1)", "all.began(1)", "all.moved(1)", "all.ended(1)"}));
+
+    // The same finger id, put down again now, is an ordinary touch.
+    calls.clear();
+    touches().touchesBegan({at(0, 10, 10)});
+    touches().touchesEnded({at(0, 10, 10)});
+    EXPECT_EQ(calls, (std::vector<std::string>{"one.began(0)", "all.began(0)", "all.ended(0)"}));
+}
+
 TEST_F(TouchDispatcherTest, BackAndTiltReachOnlyLayersThatEnabledThem) {
     auto keys = add("keys", std::nullopt);
     auto tilts = add("tilts", std::nullopt);

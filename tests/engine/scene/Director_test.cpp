@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/actions/CompositeActions.hpp"
+#include "engine/actions/InstantActions.hpp"
 #include "engine/actions/IntervalActions.hpp"
 #include "engine/render/Transitions.hpp"
 #include "engine/scene/Layer.hpp"
@@ -167,6 +169,64 @@ TEST_F(DirectorTest, ANewSceneAskedForDuringATransitionCutsItShort) {
     EXPECT_EQ(calls,
               (std::vector<std::string>{"Splash.exit", "Splash.cleanup", "Menu.entered", "Menu.leaving",
                                         "Menu.exit", "Menu.cleanup", "Splash.enter", "Splash.entered"}));
+}
+
+/// A node that asks the director for its scene when its timer or its action's call-back comes.
+struct Asker : Node {
+    Ptr<Scene> next;
+    void ask(float) { Director::instance().replaceScene(next); }
+    void askNow() { ask(0); }
+};
+
+TEST_F(DirectorTest, ASceneBeingLeftCannotChangeTheSceneAgain) {
+    // The leaving scene's timer fires, or its action calls back, while the transition away from it
+    // runs (a game round ending during the fade): the child still arrives where it was going.
+    for (const bool byAction : {false, true}) {
+        SCOPED_TRACE(byAction ? "an action's call-back" : "a timer");
+        director().runWithScene(sceneWith<Splash>());
+        frames(1);
+        Ptr<Asker> asker = make<Asker>();
+        asker->next = sceneWith<Splash>();
+        director().runningScene()->addChild(asker);
+        if (byAction) {
+            asker->runAction(Sequence::create(
+                {DelayTime::create(0.5), CallFunc::create([a = asker.get()] { a->askNow(); })}));
+        } else {
+            asker->scheduleOnce(&Asker::ask, 0.5f);
+        }
+        Ptr<Scene> menu = sceneWith<Menu>();
+        director().replaceScene(TransitionFade::create(1.0, menu));
+        frames(70);
+        EXPECT_EQ(director().runningScene(), menu.get());
+        EXPECT_EQ(recorder.events.back(), "scene Menu @62");
+        EXPECT_EQ(log().debugLines.back(),
+                  "replaceScene: Splash is being left; its call for Splash is dropped");
+        director().reset();
+        director().setListener(&recorder);
+    }
+
+    // Without a transition too: a scene that asked to go cannot take it back before it goes.
+    director().runWithScene(sceneWith<Splash>());
+    frames(1);
+    Ptr<Asker> late = make<Asker>();
+    late->next = sceneWith<Splash>();
+    director().runningScene()->addChild(late);
+    late->scheduleOnce(&Asker::ask, 0);
+    Ptr<Scene> menu = sceneWith<Menu>();
+    director().replaceScene(menu);  // a tap on home, between frames
+    frames(2);
+    EXPECT_EQ(director().runningScene(), menu.get());
+
+    // The scene being entered is not leaving: it may still cut its own transition short.
+    Ptr<Asker> eager = make<Asker>();
+    Ptr<Scene> splash = sceneWith<Splash>();
+    eager->next = splash;
+    Ptr<Scene> next = sceneWith<Menu>();
+    next->addChild(eager);
+    eager->scheduleOnce(&Asker::ask, 0.2f);
+    director().replaceScene(TransitionFade::create(1.0, next));
+    frames(20);
+    EXPECT_EQ(director().runningScene(), splash.get());
 }
 
 TEST_F(DirectorTest, NoFramesRunWhileTheAnimationIsStopped) {
