@@ -339,6 +339,9 @@ void Design::touchesBegan(const TouchList& touches) {
             selectedSticker = tag;  // the newest under the finger wins
         }
     }
+    if (Sprite* s = selectedSticker != 0 ? sticker(selectedSticker) : nullptr) {
+        s->stopAllActions();  // one still gliding in is the finger's now, not carried past it
+    }
     if (touches.size() == 2) {
         stickerTouchMode = 2;
     } else if (selectedSticker == 0) {

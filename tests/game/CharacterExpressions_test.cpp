@@ -162,6 +162,38 @@ TEST_F(ExpressionsTest, GazeLeansTowardTheFingerAndHoldsTheBreathingAfter) {
         << "the feeding scene's face layer no longer breathes";
 }
 
+TEST_F(ExpressionsTest, TheGazeReAimsAtEveryMoveEvenDuringItsFirstGlide) {
+    Rig& r = build(Rig::Scene::Feeding, 2);
+    r.gazeBegin({300, 400});
+    const eng::Vec2 to{40, 60};
+    for (int f = 0; f < 40; ++f) {  // a finger moving every frame, from the start of the glide on
+        r.gazeMove(to);
+        frames(1);
+    }
+    EXPECT_EQ(r.eyeballL->position(), r.rest(Rig::EyeballL) + (to - r.rest(Rig::EyeballL)) * 0.02f);
+    EXPECT_EQ(r.faceLayer->position(), r.faceLayerRest + (to - r.faceLayerRest) * 0.02f);
+    r.gazeEnd();
+}
+
+TEST_F(ExpressionsTest, AnExpressionStartedMidWayThroughAnotherStillEndsOnItsOwnPlaces) {
+    // The next face before the last one has settled: each part lets go of its old move, so the
+    // two do not sum past where the new face puts it.
+    Rig& r = build(Rig::Scene::Feeding, 2);
+    r.sadExpression();
+    frames(3);
+    r.normalExpression();
+    advance(1);
+    for (auto part : {Rig::EyeballL, Rig::EyeballR, Rig::EarL, Rig::EarR, Rig::Nose, Rig::Hair, Rig::Lips}) {
+        EXPECT_NEAR(r.part(part)->position().x, r.rest(part).x, 1e-3) << part;
+        EXPECT_NEAR(r.part(part)->position().y, r.rest(part).y, 1e-3) << part;
+    }
+    r.tiredExpression();
+    frames(3);
+    r.sadExpression();
+    advance(1);
+    EXPECT_NEAR(r.earL->position().y, r.rest(Rig::EarL).y - 5 * sy(), 1e-3) << "lowered once, not twice";
+}
+
 TEST_F(ExpressionsTest, ClosedEyesHoldAfterNormal) {
     Rig& r = build(Rig::Scene::Treatment, 3);
     r.normalExpression();

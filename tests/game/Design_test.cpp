@@ -194,6 +194,30 @@ TEST_F(DesignTest, StickersComeFromThePanelDragAboveThePanelsPinchWithinLimitsAn
     EXPECT_TRUE(view->pencilOutlines->stripMenu->isVisible()) << "the panels stay";
 }
 
+TEST_F(DesignTest, AStickerStillGlidingInStaysUnderTheFingerAndTheClearTabParksIt) {
+    build();
+    getposX = 60;
+    getposY = 200;
+    view->Buttons_Menu_Touch(item(view->clipArt1, 0));
+    auto* sticker = static_cast<eng::Sprite*>(view->getChildByTag(Design::kFirstStickerTag));
+    ASSERT_NE(sticker, nullptr);
+    advance(0.2);
+    const eng::Vec2 on = sticker->position(), to = on + eng::Vec2{-20, 30};
+    touch(kDown, on.x, on.y);
+    touch(kMove, to.x, to.y);
+    advance(0.5);
+    EXPECT_EQ(sticker->position(), to) << "the glide let go of it";
+    touch(kUp, to.x, to.y);
+
+    view->Buttons_Menu_Touch(item(view->clipArt1, 0));
+    auto* second = static_cast<eng::Sprite*>(view->getChildByTag(Design::kFirstStickerTag + 1));
+    ASSERT_NE(second, nullptr);
+    advance(0.2);
+    view->Scrolling_Menu_Touch(static_cast<eng::MenuItem*>(view->tabBar->children()[4].get()));
+    advance(0.5);
+    EXPECT_GT(second->position().x, 10000) << "parked, though it was gliding in";
+}
+
 TEST_F(DesignTest, TheTabsShowOnePanelAtATimeAndHomeLeadsToTheMenu) {
     build();
     const struct {

@@ -77,6 +77,23 @@ TEST_F(MainMenuTest, TheFirstTapNamesACharacterAndOnlyASecondOnTheSameOneStartsT
     EXPECT_EQ(runningLayer(), "Eating_View");
 }
 
+TEST_F(MainMenuTest, ACharacterTappedWhileWalkingInHopsAlongAndStandsOnItsShadow) {
+    advance(2);  // both still walking in
+    for (int i = 0; i < 2; ++i) {
+        eng::Sprite* character = menu->characterImages[i];
+        const eng::Size size = character->contentSize();
+        const eng::Vec2 drawn = character->convertToWorldSpace({size.width / 2, size.height / 2});
+        tap(drawn.x, drawn.y);
+    }
+    advance(3);  // the hops (1.5 s and 0.5 s) outlast the walks (3 s and 4 s)
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(menu->characterImages[i]->position().x, menu->shadowImages[i]->position().x, 1e-3);
+        EXPECT_NEAR(menu->characterImages[i]->position().y, menu->shadowImages[i]->position().y, 1e-3);
+    }
+    EXPECT_EQ(played("emma.mp3") + played("alena.mp3"), 2u) << "each tap named its character";
+}
+
 TEST_F(MainMenuTest, TheTitleIsBusyForTwoSecondsAfterATap) {
     advance(2);
     tap(kTitle.x, kTitle.y);
