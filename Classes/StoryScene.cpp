@@ -150,21 +150,6 @@ void StoryScene::onExit() {
     Layer::onExit();
 }
 
-namespace {
-
-void hideSettingsPanels(Node& node, std::vector<Node*>& hidden) {
-    if (dynamic_cast<MenuPanel*>(&node) && node.isVisible()) {
-        node.setVisible(false);
-        hidden.push_back(&node);
-        return;
-    }
-    for (const Ptr<Node>& child : node.children()) {
-        hideSettingsPanels(*child, hidden);
-    }
-}
-
-}  // namespace
-
 bool StoryScene::capturePicture(Sprite* goPaint) {
     TextureCache::instance().removeAllTextures();
     const Size win = Director::instance().winSize();
@@ -179,14 +164,8 @@ bool StoryScene::capturePicture(Sprite* goPaint) {
             goPaint->setVisible(false);
         }
         if (Scene* scene = Director::instance().runningScene()) {
-            // The settings panel belongs to the screen, not to the picture: in the drawing's
-            // background its gear would look like a button that does nothing.
-            std::vector<Node*> panels;
-            hideSettingsPanels(*scene, panels);
+            // The whole scene as the child sees it, the settings panel too (unfolded if it is).
             picture->renderNode(*scene);
-            for (Node* p : panels) {
-                p->setVisible(true);
-            }
         }
         picture->end();
         saved = picture->saveToFile(FileUtils::instance().writableDir() / "Image_Save1.png", &error);

@@ -28,7 +28,7 @@ public:
     void ChangeLabelSelector(eng::Node* node, const eng::Value& data);
     void onExit() override;
 
-    /// Captures the running scene, without `goPaint`, to "Image_Save1.png" in the writable
+    /// Captures the running scene as it is, without `goPaint`, to "Image_Save1.png" in the writable
     /// directory (upright, with alpha) and goes on to the drawing scene through a fade of 1.0 s.
     /// Returns whether the picture was saved; a failed save leaves the old file.
     static bool capturePicture(eng::Sprite* goPaint);

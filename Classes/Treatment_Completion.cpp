@@ -182,7 +182,7 @@ void Treatment_View::stopHotWater(float) {
 }
 
 void Treatment_View::stopBreathing(float) {
-    audio().stopEffect(breatheSoundId);
+    stopLoop(breatheSoundId);
     rig->normalExpression();
     breathingMist->setVisible(false);
     breathingGlass->stopAllActions();
@@ -209,7 +209,7 @@ void Treatment_View::stopPumping(float) {
 }
 
 void Treatment_View::stopHeartBeating(float) {
-    audio().stopEffect(loopSoundId);
+    stopLoop(loopSoundId);
     treatmentStep = kTorchWaits;
     heart->stopAllActions();
     const Vec2 away = at(-119, 492);

@@ -139,7 +139,7 @@ void Treatment_View::dragSpoon() {
         grey(medicineBottle);
         hintLoop({389, 248}, {409, 489}, 0.2f);  // the hot-water bag, then the face
         audio().playEffect("eeeeee its yuck.m4a", false);
-        scheduleOnce(&Treatment_View::show_particale, 1);
+        celebrateAfter(1);
     }
 }
 
@@ -159,7 +159,7 @@ void Treatment_View::dragHotWaterBag() {
         const Vec2 tray = at(398, 140);
         hotWaterBag->runAction(ZibSequence::applySequence(
             {ZibDelayTime::applyDelayTime(3), ZibMoveTo::applyMove(0.2f, tray.x, tray.y), nullptr}));
-        scheduleOnce(&Treatment_View::show_particale, 3);
+        celebrateAfter(3);
         scheduleOnce(&Treatment_View::stopHotWater, 3);
     }
 }
@@ -174,7 +174,7 @@ void Treatment_View::dragBreathingGlass() {
         breathingMist->runAction(frames(mist, 0.1f));
         breathingMist->runAction(ZibRepeatForever::applyRepeatForever(frames(mist, 0.1f)));
         audio().playEffect("breathe tool.m4a", false);
-        breatheSoundId = audio().playEffect("breathe.m4a", true);
+        breatheSoundId = playLoop("breathe.m4a");
         rig->normalExpression();
         rig->closeEyes();
         treatmentStep = kBreathing;
@@ -182,7 +182,7 @@ void Treatment_View::dragBreathingGlass() {
         breathingGlass->setPosition(at(397, 569));
         scheduleOnce(&Treatment_View::stopBreathing, 5);
         grey(hotWaterBag, 5);
-        scheduleOnce(&Treatment_View::show_particale, 5);
+        celebrateAfter(5);
     }
 }
 
@@ -215,7 +215,7 @@ void Treatment_View::dragStethoscope() {
     movingHitArea->setPosition(at(414, 447));  // the chest point
     stethoscopeInUse->setPosition(touchPoint);
     if (meets(stethoscopeInUse, movingHitArea)) {
-        loopSoundId = audio().playEffect("heart beat.m4a", true);
+        loopSoundId = playLoop("heart beat.m4a");
         treatmentStep = kListening;
         rig->normalExpression();
         rig->closeEyes();
@@ -303,7 +303,7 @@ void Treatment_View::dragCotton() {
     grey(cotton, 0.5f);
     grey(cottonBottle, 0.5f);
     hintLoop({539, 203}, {523, 476}, 1);
-    scheduleOnce(&Treatment_View::show_particale, 1.5f);
+    celebrateAfter(1.5f);
 }
 
 void Treatment_View::dragSyringe() {

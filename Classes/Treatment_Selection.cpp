@@ -17,6 +17,10 @@ void toolSelected() {
 
 }  // namespace
 
+void Treatment_View::pickUp(Node* tool) {
+    tool->stopAllActions();
+}
+
 bool Treatment_View::tapped(const Node* node) const {
     return node->boundingBox().contains(touchPoint);
 }
@@ -69,12 +73,15 @@ void Treatment_View::touchesBegan(const TouchList& touches) {
             break;
         case kBottleWaits:
             if (tapped(waterBottle)) {
+                pickUp(waterBottle);
                 openBottle();
                 treatmentStep = kBottleHeld;
             }
             break;
         case kGlassWaits:
             if (tapped(glass)) {
+                pickUp(glass);
+                pickUp(glassWater);
                 toolSelected();
                 rig->happyExpression();
                 treatmentStep = kGlassHeld;
@@ -92,6 +99,7 @@ void Treatment_View::touchesBegan(const TouchList& touches) {
             break;
         case kSpoonWaits:
             if (tapped(spoon)) {
+                pickUp(spoon);
                 rig->tiredExpression();
                 toolSelected();
                 rig->sadExpression();
@@ -100,6 +108,7 @@ void Treatment_View::touchesBegan(const TouchList& touches) {
             break;
         case kHotWaterBagWaits:
             if (tapped(hotWaterBag)) {
+                pickUp(hotWaterBag);
                 rig->blinkingEyeExpression();
                 toolSelected();
                 treatmentStep = kHotWaterBagHeld;
@@ -107,6 +116,7 @@ void Treatment_View::touchesBegan(const TouchList& touches) {
             break;
         case kBreathingGlassWaits:
             if (tapped(breathingGlass)) {
+                pickUp(breathingGlass);
                 rig->rightEyeCloseExpression();
                 toolSelected();
                 treatmentStep = kBreathingGlassHeld;
@@ -114,6 +124,7 @@ void Treatment_View::touchesBegan(const TouchList& touches) {
             break;
         case kBreathing:
             if (tapped(pump)) {
+                pickUp(pump);
                 toolSelected();
                 reorderChild(pump, 10);
                 rig->happyExpression();
@@ -127,12 +138,14 @@ void Treatment_View::touchesBegan(const TouchList& touches) {
             break;
         case kStethoscopeWaits:
             if (tapped(stethoscope)) {
+                pickUp(stethoscope);  // the tray sprite, parked while the one in use follows
                 toolSelected();
                 treatmentStep = kStethoscopeHeld;
             }
             break;
         case kTorchWaits:
             if (tapped(torch)) {
+                pickUp(torch);
                 toolSelected();
                 treatmentStep = kTorchHeld;
             }
@@ -142,6 +155,7 @@ void Treatment_View::touchesBegan(const TouchList& touches) {
             break;
         case kSensorWaits:
             if (tapped(sensor)) {
+                pickUp(sensor);
                 rig->normalExpression();
                 toolSelected();
                 treatmentStep = kSensorHeld;
@@ -149,6 +163,7 @@ void Treatment_View::touchesBegan(const TouchList& touches) {
             break;
         case kCottonWaits:
             if (tapped(cotton)) {
+                pickUp(cotton);
                 stopFaceActions();
                 rig->normalExpression();
                 rig->confusedExpression();
@@ -158,6 +173,7 @@ void Treatment_View::touchesBegan(const TouchList& touches) {
             break;
         case kSyringeWaits:
             if (tapped(syringeButton)) {
+                pickUp(syringeButton);
                 audio().playEffect("the injection will pain me.m4a", false);
                 toolSelected();
                 treatmentStep = kSyringeHeld;
@@ -243,8 +259,11 @@ void Treatment_View::vomit() {
         sick->setPosition(at(391, 470));
         sick->setScale(scaleX, scaleY);
         addChild(sick, 6);
+        // The zoom of the first vomit may still run: it ends on all three layers alike, or the
+        // head would stay apart from the body.
         for (Node* n : {static_cast<Node*>(rig->earL), static_cast<Node*>(rig->earR),
-                        static_cast<Node*>(rig->headLayer), static_cast<Node*>(rig->faceLayer)}) {
+                        static_cast<Node*>(rig->headLayer), static_cast<Node*>(rig->faceLayer),
+                        static_cast<Node*>(rig->bodyLayer)}) {
             n->stopAllActions();
         }
         for (Layer* layer : {rig->headLayer, rig->faceLayer, rig->bodyLayer}) {
@@ -290,7 +309,7 @@ void Treatment_View::squeezePump() {
     breathingMist->runAction(frames(numbered("breathing_anim_%d.png", 1, 10), 0.05f));
     if (pumpCount >= 5) {
         scheduleOnce(&Treatment_View::stopPumping, 0.1f);
-        scheduleOnce(&Treatment_View::show_particale, 0.1f);
+        celebrateAfter(0.1f);
     }
 }
 

@@ -1,6 +1,8 @@
 // The treatment scene's build, its tray of tools in four phases, the hint hand and the celebration.
 #include "Classes/Treatment_View.hpp"
 
+#include <algorithm>
+
 #include "Classes/ArtCanvas.hpp"
 #include "Classes/Globals.hpp"
 #include "Classes/ZibActions.hpp"
@@ -59,6 +61,25 @@ bool Treatment_View::init() {
     applySoundState();
     finishStory();
     return true;
+}
+
+void Treatment_View::onExit() {
+    for (unsigned id : loops_) {
+        audio().stopEffect(id);
+    }
+    loops_.clear();
+    StoryScene::onExit();
+}
+
+unsigned Treatment_View::playLoop(const char* file) {
+    const unsigned id = audio().playEffect(file, true);
+    loops_.push_back(id);
+    return id;
+}
+
+void Treatment_View::stopLoop(unsigned id) {
+    audio().stopEffect(id);
+    loops_.erase(std::remove(loops_.begin(), loops_.end(), id), loops_.end());
 }
 
 Sprite* Treatment_View::addSprite(const char* file, float x, float y, int z) {
@@ -264,6 +285,13 @@ void Treatment_View::grey(Node* tool, float delay) {
 }
 
 // --- the celebration -----------------------------------------------------------------------------
+
+void Treatment_View::celebrateAfter(float delay) {
+    // Not a timer of the scene: scheduling one selector again would replace a celebration that is
+    // still due.
+    runAction(ZibSequence::applySequence(
+        {ZibDelayTime::applyDelayTime(delay), CallFunc::create([this] { show_particale(); }), nullptr}));
+}
 
 void Treatment_View::show_particale(float) {
     audio().playEffect("Partical.m4a", false);

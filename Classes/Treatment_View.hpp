@@ -69,6 +69,9 @@ public:
     void touchesBegan(const eng::TouchList& touches) override;
     void touchesMoved(const eng::TouchList& touches) override;
     void touchesEnded(const eng::TouchList& touches) override;
+    /// The looping effects the scene started and has not stopped end with it, whichever way it
+    /// is left (home, Back, the Java side's message).
+    void onExit() override;
 
     // --- the tray ---------------------------------------------------------------------------------
     void firstPhaseTool();
@@ -77,6 +80,8 @@ public:
     void fourthPhaseTool(float);
     /// The celebration: four more star particle systems and "Partical.m4a".
     void show_particale(float = 0);
+    /// The celebration `delay` seconds from now; each one asked for comes, however many are due.
+    void celebrateAfter(float delay);
 
     // --- the emergency call -----------------------------------------------------------------------
     /// The keys' callback, by the item's tag.
@@ -165,6 +170,11 @@ public:
     eng::ParticleSystem* lampGlow = nullptr;
 
 private:
+    /// Plays `file` looped and keeps its id until stopLoop() or the scene's end stops it.
+    unsigned playLoop(const char* file);
+    void stopLoop(unsigned id);
+    std::vector<unsigned> loops_;  ///< the looping effects now playing
+
     // Build (Treatment_View.cpp).
     void buildDialer();
     void buildTools();
@@ -206,6 +216,9 @@ private:
     void enableOnlyKey(eng::MenuItem* due);
 
     // Touch begin (Treatment_Selection.cpp).
+    /// A tool taken by the finger: whatever still moved it (its rise into the tray, its way back
+    /// after a let-go) ends, or it would fight the finger and the tool's use.
+    static void pickUp(eng::Node* tool);
     /// The touch is on the node's bounding box (a node of scale 0 has none).
     bool tapped(const eng::Node* node) const;
     /// Stops the eyeballs, hair and lips (before the gaze or an expression takes them over).

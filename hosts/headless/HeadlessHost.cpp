@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 
@@ -129,16 +130,16 @@ screenshot @/12-stomach-pain.png
 
 // Spoonfuls from the bowl to the character's nose, each from where the spoon lies (taken by its
 // lower edge, which the pain picture never covers); screenshots of the first scoop and bite.
-std::string spoonfuls(int count) {
+std::string spoonfuls(int count, bool shots = true) {
     std::string script = "# breakfast: spoonfuls from the bowl to the nose\n";
     for (int n = 0; n < count; ++n) {
         script += n == 0 ? "down 210 140\n" : "down 239 280\n";
         script += "move 230 300\nmove 246 329\nframes 1\n";
-        if (n == 0) {
+        if (n == 0 && shots) {
             script += "screenshot @/10-scoop.png\n";
         }
         script += "move 360 460\nmove 475 595\nframes 1\n";
-        if (n == 0) {
+        if (n == 0 && shots) {
             script += "screenshot @/11-bite.png\n";
         }
         script += "up 475 595\nwait 1.5\n";
@@ -154,26 +155,43 @@ std::string repeated(const std::string& lines, int times) {
     return out;
 }
 
-// The treatment, tool by tool, with Emma's face parts where the art places them.
-std::string treatment() {
+// The treatment, tool by tool, for either child: Alena's face lies 16 design units higher on the
+// screen than Emma's, and her patch 24. `shot` names a moment's screenshot line (empty: none).
+std::string treatment(int character, const std::function<std::string(const char*)>& shot) {
+    const bool alena = character == 3;
+    auto face = [alena](float x, float y) {
+        return std::to_string(static_cast<int>(x)) + " " +
+               std::to_string(static_cast<int>(y + (alena ? 16 : 0)));
+    };
+    auto patch = [alena](float x, float y) {
+        return std::to_string(static_cast<int>(x)) + " " +
+               std::to_string(static_cast<int>(y + (alena ? 24 : 0)));
+    };
     std::string glasses;
     for (int glass = 0; glass < 3; ++glass) {
         glasses += "dragnode bottle_button.png 592 200 0.5\nwait 2\n";
-        glasses += glass == 0 ? "screenshot @/15-water.png\n" : "";
-        glasses += std::string("dragnode ") + (glass == 0 ? "glassbutton.png" : "glass.png") +
-                   " 379 500 0.5\nwait 2.5\n";
+        glasses += glass == 0 ? shot("15-water") : "";
+        glasses += std::string("dragnode ") + (glass == 0 ? "glassbutton.png" : "glass.png") + " " +
+                   face(379, 500) + " 0.5\nwait 2.5\n";
     }
+    std::string rub;
+    for (int i = 0; i < 21; ++i) {
+        rub += "move " + patch(480, 405) + "\nmove " + patch(490, 415) + "\n";
+    }
+    // The pump is taken by its mask, which shows in the tray above the window's edge (the rest of
+    // its tall picture lies below it), and squeezed where its bag is drawn.
+    const std::string squeeze = alena ? "tap 542 327\nwait 0.3\n" : "tap 542 313\nwait 0.3\n";
     return "# the pain picture tapped: on to the treatment\n"
            "tap 384 512\n"
-           "wait 3\n"
-           "screenshot @/13-treatment.png\n"
+           "wait 3\n" +
+           shot("13-treatment") +
            "# the emergency call\n"
            "tapnode mobile_button.png\n"
            "wait 1.5\n"
            "tapnode no_9.png\nwait 0.3\ntapnode no_1.png\nwait 0.3\ntapnode no_1.png\nwait 0.3\ntapnode "
            "call.png\n"
-           "wait 0.5\n"
-           "screenshot @/14-call.png\n"
+           "wait 0.5\n" +
+           shot("14-call") +
            "wait 4\n"
            "# three glasses of water\n" +
            glasses +
@@ -183,56 +201,67 @@ std::string treatment() {
            "wait 1.5\n" +
            repeated("tapnode hand.png\nwait 1.3\n", 3) +
            "tapnode hand.png\n"
-           "wait 0.3\n"
-           "screenshot @/16-vomiting.png\n"
+           "wait 0.3\n" +
+           shot("16-vomiting") +
            "wait 3\n"
            "# medicine, the hot-water bag, the breathing glass\n"
-           "dragnode liquid_spoon_blank.png 479 613 0.5\n"
+           "dragnode liquid_spoon_blank.png " +
+           face(479, 613) +
+           " 0.5\n"
            "wait 2\n"
-           "dragnode hotwaterpack_button.png 372 628 0.5\n"
+           "dragnode hotwaterpack_button.png " +
+           face(372, 628) +
+           " 0.5\n"
            "wait 3.5\n"
-           "dragnode glass_button.png 381 559 0.5\n"
-           "wait 1\n"
-           "screenshot @/17-breathing.png\n"
-           "wait 6.5\n"
-           "# the pump, five squeezes; the stethoscope; the torch\n"
-           "dragnode pump1.png 381 515 0.5\n"
+           "dragnode glass_button.png " +
+           face(381, 559) +
+           " 0.5\n"
            "wait 1\n" +
-           repeated("tap 555 326\nwait 0.3\n", 5) +
+           shot("17-breathing") +
+           "wait 6.5\n"
+           "# the pump on the nose, five squeezes; the stethoscope; the torch\n"
+           "drag 79 221 381 515 0.5\n"
+           "wait 1\n" +
+           shot("17b-pump") + repeated(squeeze, 5) +
            "wait 1.5\n"
            "dragnode stethoscope_button.png 414 447 0.5\n"
-           "wait 1\n"
-           "screenshot @/18-heart.png\n"
+           "wait 1\n" +
+           shot("18-heart") +
            "wait 5\n"
-           "dragnode torch_button.png 428 604 0.5\n"
-           "wait 1\n"
-           "screenshot @/19-torch.png\n"
+           "dragnode torch_button.png " +
+           face(428, 604) +
+           " 0.5\n"
+           "wait 1\n" +
+           shot("19-torch") +
            "wait 2.5\n"
            "# five chest presses, the heart monitor\n" +
            repeated("tapnode hand_breathing.png\nwait 0.5\n", 5) +
            "wait 0.5\n"
-           "dragnode ecg.png 401 320 0.5\n"
-           "wait 1\n"
-           "screenshot @/20-monitor.png\n"
+           "dragnode ecg.png " +
+           (alena ? std::string("364 336") : std::string("401 320")) +
+           " 0.5\n"
+           "wait 1\n" +
+           shot("20-monitor") +
            "wait 4\n"
            "# the cotton rubbed on the patch, the injection\n"
            "down 241 142\n" +
-           repeated("move 480 405\nmove 490 415\n", 21) +
-           "up 490 415\n"
+           rub + "up " + patch(490, 415) +
+           "\n"
            "wait 2\n"
-           "dragnode injection_button.png 485 480 0.5\n"
-           "wait 1\n"
-           "screenshot @/21-injection.png\n"
-           "wait 5.5\n";
+           "dragnode injection_button.png " +
+           patch(485, 480) +
+           " 0.5\n"
+           "wait 1\n" +
+           shot("21-injection") + "wait 5.5\n";
 }
 
 // The food sample spooned into the box, the ambulance, the go-paint button and the drawing.
 std::string sampleAndAmbulance() {
     // Where each piece lies in the bowl, as the spoon's tip must meet it (the tip is 95, 5 off).
     const char* pieces[] = {"187 286", "242 303", "310 294", "214 279", "270 272"};
-    std::string spoonfuls;
+    std::string spooned;
     for (const char* at : pieces) {
-        spoonfuls += std::string("move ") + at + "\nframes 1\nmove 456 430\nwait 1.2\n";
+        spooned += std::string("move ") + at + "\nframes 1\nmove 456 430\nwait 1.2\n";
     }
     return "# the food sample: the lid opened, five pieces spooned into the box, the lid closed\n"
            "wait 1\n"
@@ -240,7 +269,7 @@ std::string sampleAndAmbulance() {
            "tapnode box3.png\n"
            "wait 1.2\n"
            "down 210 155\n" +
-           spoonfuls +
+           spooned +
            "up 456 430\n"
            "screenshot @/23-sample-packed.png\n"
            "tapnode box3.png\n"
@@ -288,7 +317,27 @@ std::string sampleAndAmbulance() {
            "wait 3\n"
            "tilt 0.3\n"
            "wait 2\n"
-           "screenshot @/29-basket-fruit.png\n";
+           "screenshot @/29-basket-fruit.png\n"
+           "# and Alena's story from the main menu to the food sample\n"
+           "back\n"
+           "wait 5\n"
+           "tap 510 350\n"
+           "wait 0.5\n"
+           "tap 510 350\n"
+           "wait 3\n"
+           "drag 629 275 200 262 0.5 10\n"
+           "wait 2.5\n" +
+           spoonfuls(6, false) + "wait 1.5\n" +
+           treatment(3,
+                     [](const char* moment) {
+                         const std::string m = moment;
+                         return m == "13-treatment" ? "screenshot @/30-alena-treatment.png\n"
+                                : m == "17b-pump"   ? "screenshot @/31-alena-pump.png\n"
+                                : m == "18-heart"   ? "screenshot @/32-alena-heart.png\n"
+                                                    : "";
+                     }) +
+           "wait 2\n"
+           "screenshot @/33-alena-food-sample.png\n";
 }
 
 void replaceAll(std::string& text, const std::string& what, const std::string& with) {
@@ -302,7 +351,9 @@ void replaceAll(std::string& text, const std::string& what, const std::string& w
 std::string demoScript(const std::filesystem::path& dir) {
     std::string script = kDemo;
     replaceAll(script, "%spoonfuls\n", spoonfuls(6));
-    replaceAll(script, "%treatment\n", treatment());
+    replaceAll(script, "%treatment\n", treatment(2, [](const char* moment) {
+                   return "screenshot @/" + std::string(moment) + ".png\n";
+               }));
     replaceAll(script, "%sample\n", sampleAndAmbulance());
     replaceAll(script, "@/", dir.string() + "/");
     return script;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 
@@ -152,29 +155,50 @@ TEST_F(StorySceneTest, BackAndTheJavaSidesMessageDuringTheSlideHomeChangeNothing
     EXPECT_EQ(count("java", "method", "showMore"), 1u);
 }
 
-TEST_F(StorySceneTest, TheCapturedPictureIsTheScreenWithoutThePaintButtonOrTheGearAndTheDrawingFollows) {
-    // The screen as the picture should show it: the scene with the paint button and the settings
-    // panel hidden (the last point is the gear's centre).
-    const eng::Vec2 gear = story->panel->convertToWorldSpace(story->panel->getChildByTag(1000)->position());
-    const float points[][2] = {{40, 60}, {160, 240}, {280, 420}, {60, 400}, {250, 100}, {gear.x, gear.y}};
+TEST_F(StorySceneTest, TheCapturedPictureIsTheScreenWithItsUnfoldedPanelButWithoutThePaintButton) {
+    tap(story->gearItem);
+    advance(0.9);  // unfolded: gear, home and sound show
+    // The screen as the picture should show it: the scene without the paint button (the last three
+    // points are the centres of the gear, the home item and the sound switch).
+    std::vector<std::array<float, 2>> points{{40, 60}, {160, 240}, {280, 420}, {60, 400}, {250, 100}};
+    for (eng::MenuItem* item : {story->gearItem, story->homeItem, story->soundItem}) {
+        const eng::Vec2 p = story->panel->convertToWorldSpace(item->position());
+        points.push_back({p.x, p.y});
+    }
     const eng::Color4B withButton = screenAt(160, 240);
-    const eng::Color4B withGear = screenAt(gear.x, gear.y);
     story->goPaint->setVisible(false);
-    story->panel->setVisible(false);
     frames(1);
+    // A pixel of the picture is a point of the window: two by two pixels of this screen.
+    auto pointOfScreen = [this](std::array<float, 2> p) {
+        const float x = std::floor(p[0]), y = std::floor(p[1]);
+        int sum[4] = {};
+        for (float dx : {0.25f, 0.75f}) {
+            for (float dy : {0.25f, 0.75f}) {
+                const eng::Color4B c = pixelAt(x + dx, y + dy);
+                sum[0] += c.r, sum[1] += c.g, sum[2] += c.b, sum[3] += c.a;
+            }
+        }
+        return eng::Color4B{static_cast<std::uint8_t>(sum[0] / 4), static_cast<std::uint8_t>(sum[1] / 4),
+                            static_cast<std::uint8_t>(sum[2] / 4), static_cast<std::uint8_t>(sum[3] / 4)};
+    };
     std::vector<eng::Color4B> screen;
     for (const auto& p : points) {
-        screen.push_back(pixelAt(p[0], p[1]));
+        screen.push_back(pointOfScreen(p));
     }
     ASSERT_FALSE(eng::test::colorNear(withButton, screen[1], 40))
         << "the paint button must be visible to leave it out";
-    ASSERT_FALSE(eng::test::colorNear(withGear, screen[5], 40)) << "the gear must be visible to leave it out";
-    story->goPaint->setVisible(true);
+    story->panel->setVisible(false);
+    frames(1);
+    for (std::size_t n : {points.size() - 3, points.size() - 2}) {  // the gear and home stand out
+        ASSERT_FALSE(eng::test::colorNear(pointOfScreen(points[n]), screen[n], 40))
+            << "panel item " << n << " must stand out from the scene for the picture to tell it";
+    }
     story->panel->setVisible(true);
+    story->goPaint->setVisible(true);
+    frames(1);
 
     ASSERT_TRUE(StoryScene::capturePicture(story->goPaint));
     EXPECT_FALSE(story->goPaint->isVisible());
-    EXPECT_TRUE(story->panel->isVisible()) << "the panel is back on the screen while the scene fades";
     // Said before the drawing scene builds (and says its own lines).
     const auto& said = log().debugLines;
     const auto captured = std::find(said.begin(), said.end(), "Image Captured Successfully");

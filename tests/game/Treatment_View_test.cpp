@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Classes/Globals.hpp"
 #include "Classes/MenuPanel.hpp"
 #include "engine/audio/AudioEngine.hpp"
+#include "engine/render/Image.hpp"
+#include "engine/storage/FileUtils.hpp"
 #include "tests/game/DesignPoints.hpp"
 #include "tests/game/GameTest.hpp"
 
@@ -68,18 +74,9 @@ protected:
     }
     /// The centre of a node where the child sees it, in window points.
     static eng::Vec2 centreOf(const eng::Node* node) { return {seen(node).midX(), seen(node).midY()}; }
-    /// The finger takes the node where it is seen and moves in eight steps to `to` (window points),
-    /// then lets go.
-    void drag(const eng::Node* node, eng::Vec2 to) {
-        const eng::Vec2 from = centreOf(node);
-        touch(kDown, from.x, from.y);
-        for (int k = 1; k <= 8; ++k) {
-            const eng::Vec2 p = from + (to - from) * (k / 8.0f);
-            touch(kMove, p.x, p.y);
-            frames(1);
-        }
-        touch(kUp, to.x, to.y);
-    }
+    /// The finger takes the node where it is seen (the middle of its box) and moves in eight steps
+    /// to `to` (window points), then lets go.
+    void drag(const eng::Node* node, eng::Vec2 to) { drag(centreOf(node), to); }
     std::size_t sounds(const char* file) { return count("audio", "file", file); }
     std::size_t starSystems() {
         std::size_t n = 0;
@@ -89,6 +86,105 @@ protected:
         return n;
     }
     bool grey(const eng::Node* node) { return node->color() == eng::Color3B{100, 100, 100}; }
+
+    /// A sprite's picture as the game loads it.
+    static eng::Image picture(const std::string& file) {
+        const auto bytes =
+            eng::FileUtils::instance().readFile(std::filesystem::path(SNIFFLE_ASSETS_DIR) / file);
+        std::string error;
+        std::optional<eng::Image> image = bytes ? eng::decodePng(*bytes, &error) : std::nullopt;
+        EXPECT_TRUE(image) << file << ": " << error;
+        return image.value_or(eng::Image{});
+    }
+    /// Where a pixel of the sprite's picture (column, row from the top) is seen, in window points.
+    static eng::Vec2 seenPixel(const eng::Sprite* sprite, const eng::Image& image, float column, float row) {
+        const eng::Size size = sprite->contentSize();
+        return sprite->nodeToWorldTransform().apply(
+            {(column + 0.5f) * size.width / image.width,
+             size.height - (row + 0.5f) * size.height / image.height});
+    }
+    /// Where the finger finds the sprite: of its drawn (opaque) pixels that show inside the window,
+    /// the one nearest the middle of what shows of its box. A tall picture may reach far out of it.
+    static eng::Vec2 drawnPoint(const eng::Sprite* sprite) {
+        const eng::Image image = picture(sprite->imageName());
+        const eng::Rect box = seen(sprite);
+        const float x0 = std::max(box.minX(), 0.0f), x1 = std::min(box.maxX(), 320.0f);
+        const float y0 = std::max(box.minY(), 0.0f), y1 = std::min(box.maxY(), 480.0f);
+        const eng::Vec2 middle{(x0 + x1) / 2, (y0 + y1) / 2};
+        eng::Vec2 best = middle;
+        float nearest = 1e9f;
+        for (int row = 0; row < image.height; ++row) {
+            for (int column = 0; column < image.width; ++column) {
+                if (image.rgba[(static_cast<std::size_t>(row) * image.width + column) * 4 + 3] < 250) {
+                    continue;
+                }
+                const eng::Vec2 p = seenPixel(sprite, image, column, row);
+                const float d = (p - middle).length();
+                if (p.x >= 0 && p.x < 320 && p.y >= 0 && p.y < 480 && d < nearest) {
+                    nearest = d;
+                    best = p;
+                }
+            }
+        }
+        EXPECT_LT(nearest, 1e9f) << sprite->imageName() << " shows nothing inside the window";
+        return best;
+    }
+    /// The middle of the part of the pump's picture that a squeeze changes (its bag), where it is seen.
+    eng::Vec2 pumpBag() {
+        const eng::Image pressed = picture("cutpump1.png"), full = picture("cutpump2.png");
+        eng::Vec2 sum;
+        int n = 0;
+        for (int row = 0; row < full.height; ++row) {
+            for (int column = 0; column < full.width; ++column) {
+                const std::size_t i = (static_cast<std::size_t>(row) * full.width + column) * 4;
+                if (!std::equal(&full.rgba[i], &full.rgba[i] + 4, &pressed.rgba[i])) {
+                    sum = sum + seenPixel(view->pump, full, column, row);
+                    ++n;
+                }
+            }
+        }
+        EXPECT_GT(n, 0) << "a squeeze changes nothing in the pump's picture";
+        return n ? sum * (1.0f / n) : sum;
+    }
+    /// The finger takes the sprite where it is drawn and moves it in eight steps to `to`.
+    void dragDrawn(const eng::Sprite* sprite, eng::Vec2 to) { drag(drawnPoint(sprite), to); }
+    void drag(eng::Vec2 from, eng::Vec2 to) {
+        touch(kDown, from.x, from.y);
+        for (int k = 1; k <= 8; ++k) {
+            const eng::Vec2 p = from + (to - from) * (k / 8.0f);
+            touch(kMove, p.x, p.y);
+            frames(1);
+        }
+        touch(kUp, to.x, to.y);
+    }
+    /// The looping effects started and not stopped since (by their id or all at once).
+    std::vector<std::string> loopsPlaying() {
+        std::vector<std::pair<std::int64_t, std::string>> playing;
+        for (const auto& e : recorder().ofKind("audio")) {
+            const std::string op = e.field("op").asString();
+            if (op == "playEffect" && e.field("loop").asBool()) {
+                playing.emplace_back(e.field("id").asInt(), e.field("file").asString());
+            } else if (op == "stopEffect") {
+                std::erase_if(playing, [&](const auto& p) { return p.first == e.field("id").asInt(); });
+            } else if (op == "stopAllEffects") {
+                playing.clear();
+            }
+        }
+        std::vector<std::string> files;
+        for (const auto& p : playing) {
+            files.push_back(p.second);
+        }
+        return files;
+    }
+    struct Play {
+        /// Each tool is first taken and let go on its way, and taken again at once while it moves
+        /// back; the next tool is taken before the celebration of the last one is due.
+        bool hurried = false;
+        /// The play stops when the treatment reaches this step.
+        Step until = Treatment_View::kTreatmentComplete;
+    };
+    /// The treatment played by the finger from the call on, tool by tool, as far as `play.until`.
+    void playTreatment(Play play);
 
     Treatment_View* view = nullptr;
 };
@@ -463,20 +559,36 @@ TEST_F(TreatmentTest, AnyTouchStopsTheRandomExpressionsAndOnlyALetGoBringsThemBa
     EXPECT_FALSE(view->rig->isExpressionTimerRunning());
 }
 
-TEST_F(TreatmentTest, TheWholeTreatmentIsPlayedWithTheFingerFromTheCallToTheFoodSample) {
-    build();
+void TreatmentTest::playTreatment(Play play) {
+    const bool three = var_select_char == 3;
     call();
     ASSERT_EQ(view->treatmentStep, Treatment_View::kBottleWaits);
     CharacterRig& rig = *view->rig;
+    // In a hurry the child lets go of each tool on its way and takes it again while it goes back.
+    auto takeBack = [&](const std::function<eng::Vec2()>& where) {
+        if (play.hurried) {
+            const eng::Vec2 from = where();
+            drag(from, from + eng::Vec2{0, 30});
+            frames(2);
+        }
+    };
+    auto placedAt = [&](const eng::Node* tool, float x, float y) {
+        advance(0.55);  // longer than any way back to the tray
+        EXPECT_TRUE(at(tool, x, y)) << "where its use put it";
+    };
     for (int glass = 1; glass <= 3; ++glass) {
         SCOPED_TRACE(glass);
+        takeBack([&] { return centreOf(view->waterBottle); });
         drag(view->waterBottle, centreOf(view->glass));
         EXPECT_EQ(view->treatmentStep, Treatment_View::kPouring);
-        advance(1.6);
+        placedAt(view->waterBottle, 479, 250);
+        advance(1.05);
         ASSERT_EQ(view->treatmentStep, Treatment_View::kGlassWaits);
+        takeBack([&] { return centreOf(view->glass); });
         drag(view->glass, centreOf(rig.lips));
         EXPECT_EQ(view->treatmentStep, Treatment_View::kDrinking);
-        advance(2.6);
+        placedAt(view->glass, 376, three ? 492 : 472);
+        advance(2.05);
     }
     EXPECT_EQ(sounds("water pour.m4a"), 3u);
     EXPECT_EQ(sounds("sip and gulp.m4a"), 3u);
@@ -484,12 +596,17 @@ TEST_F(TreatmentTest, TheWholeTreatmentIsPlayedWithTheFingerFromTheCallToTheFood
 
     tap(view->vomitingPopup);
     ASSERT_EQ(view->treatmentStep, Treatment_View::kVomiting);
-    advance(1.1);
+    advance(play.hurried ? 0.5 : 1.1);  // in a hurry: while the view still zooms in
     for (int vomit = 1; vomit <= 4; ++vomit) {
         SCOPED_TRACE(vomit);
         tap(view->hintHand);
         EXPECT_EQ(view->vomitCount, vomit);
         advance(1.1);
+        for (const eng::Layer* layer : {rig.headLayer, rig.faceLayer}) {
+            EXPECT_NEAR(layer->position().y, rig.bodyLayer->position().y, 0.01)
+                << "the head stays on the body";
+            EXPECT_FLOAT_EQ(layer->scale(), rig.bodyLayer->scale());
+        }
     }
     EXPECT_EQ(sounds("vomiting.m4a"), 4u);
     EXPECT_EQ(sounds("oh i am not feeling ok.m4a"), 1u);
@@ -505,21 +622,39 @@ TEST_F(TreatmentTest, TheWholeTreatmentIsPlayedWithTheFingerFromTheCallToTheFood
     };
     const eng::Vec2 bowlToSpoon = design(100, 70);
     const Use uses[] = {
-        {"spoon", [&] { drag(view->spoon, centreOf(rig.lips) + bowlToSpoon); },
-         Treatment_View::kHotWaterBagWaits, 1.2, Treatment_View::kHotWaterBagWaits},
-        {"hot-water bag", [&] { drag(view->hotWaterBag, centreOf(rig.face)); }, Treatment_View::kBagOnFace,
-         3.1, Treatment_View::kBreathingGlassWaits},
-        {"breathing glass", [&] { drag(view->breathingGlass, centreOf(rig.nose)); },
-         Treatment_View::kBreathing, 5.1 + 1.1 + 1.9, Treatment_View::kBreathing},
-        {"pump",
+        {"spoon",
          [&] {
-             drag(view->pump, {centreOf(rig.nose).x, design(0, 515).y});
+             takeBack([&] { return centreOf(view->spoon); });
+             drag(view->spoon, centreOf(rig.lips) + bowlToSpoon);
+             placedAt(view->spoon, 468, three ? 623 : 612);
          },
-         Treatment_View::kPumping, 0.6, Treatment_View::kPumping},
-        {"pump bag, five squeezes",
+         Treatment_View::kHotWaterBagWaits, play.hurried ? 0 : 0.65, Treatment_View::kHotWaterBagWaits},
+        {"hot-water bag",
+         [&] {
+             takeBack([&] { return centreOf(view->hotWaterBag); });
+             drag(view->hotWaterBag, centreOf(rig.face));
+             placedAt(view->hotWaterBag, 374, 428);
+         },
+         Treatment_View::kBagOnFace, 2.55, Treatment_View::kBreathingGlassWaits},
+        {"breathing glass",
+         [&] {
+             takeBack([&] { return centreOf(view->breathingGlass); });
+             drag(view->breathingGlass, centreOf(rig.nose));
+         },
+         Treatment_View::kBreathing, 5.1 + 1.1 + 1.9, Treatment_View::kBreathing},
+        {"pump, by its mask",
+         [&] {
+             takeBack([&] { return drawnPoint(view->pump); });
+             dragDrawn(view->pump, {centreOf(rig.nose).x, design(0, 515).y});
+             placedAt(view->pump, 405, three ? 409 : 395);
+         },
+         Treatment_View::kPumping, 0.05, Treatment_View::kPumping},
+        {"pump bag, five squeezes where it is drawn",
          [&] {
              for (int i = 0; i < 5; ++i) {
-                 tap(view->movingHitArea);
+                 const eng::Vec2 bag = pumpBag();
+                 touch(kDown, bag.x, bag.y);
+                 touch(kUp, bag.x, bag.y);
                  advance(0.2);
              }
          },
@@ -536,10 +671,16 @@ TEST_F(TreatmentTest, TheWholeTreatmentIsPlayedWithTheFingerFromTheCallToTheFood
              }
          },
          Treatment_View::kSensorWaits, 0, Treatment_View::kSensorWaits},
-        {"heart monitor", [&] { drag(view->sensor, centreOf(rig.toy)); }, Treatment_View::kRecording,
-         3.1 + 1.1 + 1.4, Treatment_View::kCottonWaits},
+        {"heart monitor",
+         [&] {
+             takeBack([&] { return centreOf(view->sensor); });
+             drag(view->sensor, centreOf(rig.toy));
+             placedAt(view->sensor, 381, 340);
+         },
+         Treatment_View::kRecording, 2.55 + 1.1 + 1.4, Treatment_View::kCottonWaits},
         {"cotton, rubbed in",
          [&] {
+             takeBack([&] { return centreOf(view->cotton); });
              press(kDown, view->cotton);
              const eng::Vec2 patch = centreOf(view->antisepticPatch);
              for (int i = 0; i < 41; ++i) {
@@ -555,15 +696,75 @@ TEST_F(TreatmentTest, TheWholeTreatmentIsPlayedWithTheFingerFromTheCallToTheFood
         SCOPED_TRACE(use.name);
         use.act();
         ASSERT_EQ(view->treatmentStep, use.applied);
+        if (use.applied == play.until) {
+            return;
+        }
         advance(use.wait);
         ASSERT_EQ(view->treatmentStep, use.next);
     }
+}
+
+/// Both children, each played calmly and in a hurry.
+struct Child {
+    int character;
+    bool hurried;
+};
+void PrintTo(const Child& child, std::ostream* out) {
+    *out << "character " << child.character << (child.hurried ? ", in a hurry" : "");
+}
+
+class WholeTreatmentTest : public TreatmentTest, public ::testing::WithParamInterface<Child> {};
+
+TEST_P(WholeTreatmentTest, IsPlayedWithTheFingerFromTheCallToTheFoodSample) {
+    build(GetParam().character);
+    playTreatment({.hurried = GetParam().hurried});
+    ASSERT_FALSE(HasFatalFailure());
+    advance(1.6);  // the injection completes
     EXPECT_EQ(sounds("cotton rub.m4a"), 1u) << "at the first contact only";
     EXPECT_EQ(view->antisepticPatch->opacity(), 255);
-    EXPECT_EQ(sounds("Partical.m4a"), 11u) << "the call, the third glass and every tool";
+    EXPECT_EQ(sounds("Partical.m4a"), 11u) << "the call, the third glass and every tool, each one";
     advance(3);
     EXPECT_EQ(sounds("feeling better.m4a"), 1u);
     EXPECT_TRUE(transitionsTo("Fade", 1.0, "Sample_View"));
+    EXPECT_TRUE(loopsPlaying().empty());
 }
 
+INSTANTIATE_TEST_SUITE_P(BothChildren, WholeTreatmentTest,
+                         ::testing::Values(Child{2, false}, Child{3, false}, Child{2, true}, Child{3, true}),
+                         [](const ::testing::TestParamInfo<Child>& child) {
+                             return "Character" + std::to_string(child.param.character) +
+                                    (child.param.hurried ? "InAHurry" : "");
+                         });
+
+TEST_F(TreatmentTest, LeavingWhileASoundLoopsStopsIt) {
+    const struct {
+        Step step;
+        const char* loop;
+    } loops[] = {{Treatment_View::kBreathing, "breathe.m4a"}, {Treatment_View::kListening, "heart beat.m4a"}};
+    const char* ways[] = {"Back", "the Java side's message", "home"};
+    for (const auto& l : loops) {
+        for (const char* way : ways) {
+            SCOPED_TRACE(std::string(l.loop) + ", left by " + way);
+            recorder().events.clear();  // each visit counts its own sounds
+            build(2);
+            playTreatment({.until = l.step});
+            ASSERT_FALSE(HasFatalFailure());
+            advance(0.5);
+            ASSERT_EQ(loopsPlaying(), std::vector<std::string>{l.loop});
+            if (way == ways[0]) {
+                back();
+            } else if (way == ways[1]) {
+                message(R"({"calling_method_name":"ChangeLabelSelector","calling_method_params":{}})");
+            } else {
+                tap(view->gearItem);
+                advance(0.9);
+                tap(view->homeItem);
+                advance(0.7);
+            }
+            frames(2);
+            EXPECT_EQ(runningLayer(), "HelloWorld");
+            EXPECT_TRUE(loopsPlaying().empty()) << loopsPlaying().front() << " loops on";
+        }
+    }
+}
 }  // namespace

@@ -576,28 +576,64 @@ IMAGES["hotwaterpack_button.png"] = lambda: layered((150, 160), lambda c: hot_wa
 IMAGES["hotwaterpack.png"] = lambda: layered((190, 200), lambda c: hot_water_bag(c, 190, 200))
 
 
+# The pump is placed by its anchor (0.2, 0.8): on the face at design point (405, 395) for character 2 and
+# (405, 409) for character 3, in the tray at (104, 63). Its picture's pixels are design units, so the parts
+# stand at fixed offsets from the anchor (x right, y up):
+PUMP = (320, 1030)           # the anchor is 64 px from the left, 206 px from the top
+PUMP_MASK = (-25, 158)       # over nose and mouth: the nose's centre is seen at (381, 562) / (381, 578)
+PUMP_BAG = (137, -82)        # under the tap target on the bag, seen at (510-574, 292-349) for both
+# Only the top fifth lies above the anchor, so the picture is tall: below the bag an oxygen line runs down
+# to its bottom edge, out of the window on the face and in the tray alike. In the tray the mask, the valve
+# and the top of the bag show above the window's edge.
+
+
 def pump(c, squeezed=False):
-    """A bag-valve pump. Its anchor (0.2, 0.8) is near the top left, where the mask is: the mask goes on the nose,
-    and at rest on the tray only the top half shows above the window's edge, so mask and bag are both up there.
-    The bag is at the right, under the tap target the scene puts on it (about x 188, 107 from the top)."""
-    c.polygon([(8, 14), (70, 8), (64, 66), (30, 70)])  # the mask, a soft rounded triangle
-    c.fill_stroke((0.80, 0.92, 1.0), width=5, alpha=0.9)
-    c.rounded(60, 44, 34, 26, 8)  # the valve
+    """A bag-valve mask with its oxygen line: the mask at the top left, the valve under it, the bag at the
+    lower right of the valve and the line curling down from the bag. Squeezed, the bag is smaller."""
+    ax, ay = PUMP[0] * 0.2, PUMP[1] * 0.2
+
+    def at(dx, dy):
+        return ax + dx, ay - dy
+
+    mx, my = at(*PUMP_MASK)
+    bx, by = at(*PUMP_BAG)
+    # The oxygen line first, so the bag lies over its end.
+    c.curve((bx + 20, by + 20), (bx + 110, by + 120), (bx - 40, by + 300), (bx + 40, by + 460),
+            width=12, color=INK)
+    c.curve((bx + 20, by + 20), (bx + 110, by + 120), (bx - 40, by + 300), (bx + 40, by + 460),
+            width=7, color=P["green"])
+    c.line([(bx + 40, by + 460), (bx + 40, PUMP[1])], width=12, color=INK)
+    c.line([(bx + 40, by + 460), (bx + 40, PUMP[1])], width=7, color=P["green"])
+    # The neck from the valve to the bag, then the valve.
+    vx, vy = mx + 30, my + 42
+    c.line([(vx, vy), (bx - 20, by - 18)], width=20, color=INK)
+    c.line([(vx, vy), (bx - 20, by - 18)], width=13, color=P["grey"])
+    c.rounded(vx - 18, vy - 16, 36, 30, 8)
     c.fill_stroke(P["grey"], width=4)
-    rx, ry = (46, 40) if not squeezed else (34, 30)
-    c.ellipse(140, 100, rx, ry)  # the bag
+    # The mask: a soft triangle, its point up at the bridge of the nose.
+    c.polygon([(mx, my - 36), (mx + 30, my + 30), (mx - 30, my + 30)])
+    c.cr.set_line_width(18)
+    c.cr.set_source_rgba(*INK, 1)
+    c.cr.stroke_preserve()
+    c.cr.set_line_width(10)
+    c.cr.set_source_rgba(0.80, 0.92, 1.0, 0.95)
+    c.cr.stroke_preserve()
+    c.cr.fill()
+    c.shine(mx - 8, my - 4, 8, 12)
+    # The bag.
+    rx, ry = (26, 22) if squeezed else (36, 31)
+    c.ellipse(bx, by, rx, ry)
     c.fill_stroke(P["teal"], width=6)
-    for k in (-1, 0, 1):  # its ribs, squeezed closer together when pressed
-        x = 140 + k * rx * 0.45
-        c.curve((x, 100 - ry * 0.8), (x + 6, 100 - ry * 0.3), (x + 6, 100 + ry * 0.3), (x, 100 + ry * 0.8),
+    for k in (-1, 0, 1):  # its ribs, closer together when pressed
+        x = bx + k * rx * 0.45
+        c.curve((x, by - ry * 0.8), (x + 5, by - ry * 0.3), (x + 5, by + ry * 0.3), (x, by + ry * 0.8),
                 width=3, color=darker(P["teal"], 0.3))
-    c.rounded(88, 52, 14, 20, 5)  # bag to valve
-    c.fill_stroke(P["grey"], width=4)
 
 
-IMAGES["pump1.png"] = lambda: layered((190, 190), pump)
-IMAGES["cutpump1.png"] = lambda: layered((190, 190), pump)
-IMAGES["cutpump2.png"] = lambda: layered((190, 190), lambda c: pump(c, True))
+IMAGES["pump1.png"] = lambda: layered(PUMP, pump)
+# On the face the pump shows frame 2, the bag full; a squeeze plays 1 (pressed) then 2.
+IMAGES["cutpump1.png"] = lambda: layered(PUMP, lambda c: pump(c, True))
+IMAGES["cutpump2.png"] = lambda: layered(PUMP, pump)
 
 
 @image("stethoscope_button.png")
