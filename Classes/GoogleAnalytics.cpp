@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "engine/platform/EventRecorder.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/scene/Director.hpp"
 
@@ -33,9 +34,13 @@ GoogleAnalytics::GoogleAnalytics() {
     setTouchEnabled(true);
 }
 
-std::string GoogleAnalytics::hitUrl(const std::string& screenName) {
+std::string GoogleAnalytics::endpoint() {
     const char* override = std::getenv("SNIFFLE_ANALYTICS_URL");
-    const std::string endpoint = override && *override ? override : SNIFFLE_ANALYTICS_ENDPOINT;
+    return override && *override ? override : SNIFFLE_ANALYTICS_ENDPOINT;
+}
+
+std::string GoogleAnalytics::hitUrl(const std::string& screenName) {
+    const std::string endpoint = GoogleAnalytics::endpoint();
     const Size win = Director::instance().winSize();
     const std::string name = applicationName();
     const std::string tid = SNIFFLE_ANALYTICS_TRACKING_ID;
@@ -46,6 +51,16 @@ std::string GoogleAnalytics::hitUrl(const std::string& screenName) {
 }
 
 void GoogleAnalytics::call_google_analytics(const std::string& screenName) {
+    if (endpoint().empty()) {
+        // The hit as it would go, in the trace as ever, and one line saying why it stays here.
+        const std::string url = hitUrl(screenName);
+        recordEvent({"http", {{"url", Value(url)}, {"method", Value("GET")}}});
+        logDebug(
+            "analytics: the %s hit is not sent: this build has no collection endpoint "
+            "(SNIFFLE_ANALYTICS_ENDPOINT, or SNIFFLE_ANALYTICS_URL at run time)",
+            screenName.c_str());
+        return;
+    }
     Ptr<HttpRequest> request = HttpRequest::create();
     request->url = hitUrl(screenName);
     request->method = HttpRequest::Method::Get;

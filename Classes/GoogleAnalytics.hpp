@@ -12,7 +12,9 @@
 /// The collection endpoint, tracking id and display title are build-time settings
 /// (SNIFFLE_ANALYTICS_ENDPOINT, SNIFFLE_ANALYTICS_TRACKING_ID, SNIFFLE_ANALYTICS_TITLE); the
 /// environment variable SNIFFLE_ANALYTICS_URL, when set, replaces the endpoint (tests point it at
-/// a loopback server; the host's --analytics-url sets it).
+/// a loopback server; the host's --analytics-url sets it). With no endpoint at all (the default)
+/// nothing leaves the device: each hit is built and traced as ever, and a log line says it was
+/// not sent.
 class GoogleAnalytics : public eng::Layer {
 public:
     static eng::Ptr<GoogleAnalytics> create();
@@ -24,4 +26,6 @@ public:
 
     /// The hit's URL for a screen name.
     static std::string hitUrl(const std::string& screenName);
+    /// Where hits go: SNIFFLE_ANALYTICS_URL, else the build's endpoint; empty: nowhere.
+    static std::string endpoint();
 };

@@ -57,6 +57,23 @@ TEST_F(GoogleAnalyticsTest, OneHitCarriesTheFifteenParametersInOrderAndItsAnswer
     EXPECT_TRUE(logged("Success. Thank You"));
 }
 
+TEST_F(GoogleAnalyticsTest, WithoutAnEndpointTheHitIsTracedAndLoggedButNeverSent) {
+    unsetenv("SNIFFLE_ANALYTICS_URL");
+    if (!GoogleAnalytics::endpoint().empty()) {
+        GTEST_SKIP() << "this build sends its hits to " << GoogleAnalytics::endpoint();
+    }
+    addTo(*director().runningScene(), "EatingView");
+    frames(3);
+    const auto hits = recorder().ofKind("http");
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].field("url").asString(), GoogleAnalytics::hitUrl("EatingView"));
+    EXPECT_TRUE(recorder().ofKind("http-done").empty()) << "no request, so no answer";
+    EXPECT_TRUE(
+        logged("analytics: the EatingView hit is not sent: this build has no collection endpoint "
+               "(SNIFFLE_ANALYTICS_ENDPOINT, or SNIFFLE_ANALYTICS_URL at run time)"));
+    EXPECT_FALSE(logged("POST test1 completed"));
+}
+
 TEST_F(GoogleAnalyticsTest, ARefusedHitIsMarkedFailedAndLeavesTheSceneAlone) {
     setenv("SNIFFLE_ANALYTICS_URL",
            ("http://127.0.0.1:" + std::to_string(LocalHttpServer::unusedPort()) + "/collect").c_str(), 1);
