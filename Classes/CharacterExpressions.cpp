@@ -55,7 +55,7 @@ void CharacterRig::settle(Node* part) {
     }
 }
 
-void CharacterRig::glide(Node* part, Ptr<FiniteTimeAction> move) {
+void CharacterRig::glide(Node* part, const Ptr<FiniteTimeAction>& move) {
     settle(part);
     move->setTag(kPartMove);
     part->runAction(move);

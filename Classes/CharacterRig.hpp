@@ -114,7 +114,7 @@ private:
     /// Stops the part's running expression or gaze move, where it is.
     static void settle(eng::Node* part);
     /// Starts `move` on the part once its running expression or gaze move is stopped.
-    static void glide(eng::Node* part, eng::Ptr<eng::FiniteTimeAction> move);
+    static void glide(eng::Node* part, const eng::Ptr<eng::FiniteTimeAction>& move);
     /// Puts the part at `at` once its running expression or gaze move is stopped.
     static void place(eng::Node* part, eng::Vec2 at);
     void squash(float time, bool backOut, eng::Vec2 feeding, eng::Vec2 treatment);

@@ -71,7 +71,7 @@ void ZibScroll::touchOff(bool off) {
     touchDisabled = off;
 }
 
-void ZibScroll::glideTo(Ptr<FiniteTimeAction> move) {
+void ZibScroll::glideTo(const Ptr<FiniteTimeAction>& move) {
     // Moves add up: a snap or a fling started while another still runs would sum past its end.
     stripMenu->stopAllActions();
     stripMenu->runAction(move);

@@ -58,5 +58,5 @@ private:
     bool inside(eng::Vec2 p, float reach) const;
     void snapTo(eng::Vec2 position);
     /// Starts `move` on the strip once its running move is stopped.
-    void glideTo(eng::Ptr<eng::FiniteTimeAction> move);
+    void glideTo(const eng::Ptr<eng::FiniteTimeAction>& move);
 };
