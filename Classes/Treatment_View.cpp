@@ -286,11 +286,28 @@ void Treatment_View::grey(Node* tool, float delay) {
 
 // --- the celebration -----------------------------------------------------------------------------
 
+namespace {
+/// One celebration that is due: a timer of its own, since scheduling the scene's selector again
+/// would replace one still waiting. A timer (not an action) keeps it in line with the scene's own
+/// timers of the same moment, in the order they were set.
+class DueCelebration : public Node {
+public:
+    explicit DueCelebration(Treatment_View* scene) : scene_(scene) {}
+    void fire(float) {
+        Ptr<Node> keep(this);
+        removeFromParent();
+        scene_->show_particale();
+    }
+
+private:
+    Treatment_View* scene_;
+};
+}  // namespace
+
 void Treatment_View::celebrateAfter(float delay) {
-    // Not a timer of the scene: scheduling one selector again would replace a celebration that is
-    // still due.
-    runAction(ZibSequence::applySequence(
-        {ZibDelayTime::applyDelayTime(delay), CallFunc::create([this] { show_particale(); }), nullptr}));
+    Ptr<DueCelebration> due = make<DueCelebration>(this);
+    addChild(due);
+    due->scheduleOnce(&DueCelebration::fire, delay);
 }
 
 void Treatment_View::show_particale(float) {
