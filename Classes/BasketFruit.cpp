@@ -15,6 +15,12 @@ LevelRules rules() {
                  nullptr,       "ops level failed try again.mp3", true,
                  false,         &Basket_Level_Timer_Value};
     r.volumesInNext = true;
+    // An item falls every 1.5 s and takes about 7 s to reach the baskets, so some 37 items of a
+    // level's 61 s can be caught; 2 in 5 of them are fruits a basket takes (k = 0, 1, and 6 but
+    // for a clock): about 15 a level on average, but the draws spread it widely (one level in
+    // five brings 12 or fewer, and a bomb dodged can cost a fruit). The step stops at 0.10
+    // (10 catches), which nearly every level's draws allow; 0.08 would need 13.
+    r.reachableSuccesses = 12;
     return r;
 }
 

@@ -13,16 +13,24 @@ using namespace eng;
 
 namespace {
 
-const LevelRules kRules{
-    "FruitCollect",
-    "HelpScreen_FruitCollect.png",
-    50,
-    "hurry up time is running.mp3",
-    "level failed.mp3",
-    true,
-    false,
-    &Level_Timer_Value,
-};
+LevelRules rules() {
+    LevelRules r{
+        "FruitCollect",
+        "HelpScreen_FruitCollect.png",
+        50,
+        "hurry up time is running.mp3",
+        "level failed.mp3",
+        true,
+        false,
+        &Level_Timer_Value,
+    };
+    // At 8 points a frame the seat climbs about 29,000 points in a level's 61 s: past some 77 of
+    // the 100 leaves (one every 375 points on average), 23 in 25 of them with a fruit, so about
+    // 70 fruits come within reach. 60 leaves room for unlucky draws and a few misses: the step
+    // stops at 0.02 (51 fruits); 0.01 would need 101, more than the leaves could ever carry.
+    r.reachableSuccesses = 60;
+    return r;
+}
 
 }  // namespace
 
@@ -31,7 +39,7 @@ Ptr<Scene> FruitCollect::scene() {
 }
 
 bool FruitCollect::init() {
-    beginLevel(kRules);
+    beginLevel(rules());
     TextureCache::instance().removeAllTextures();
     setTouchEnabled(true);
     logDebug("%f", static_cast<double>(Level_Timer_Value));
@@ -244,10 +252,7 @@ void FruitCollect::updateeee(float) {
         audio().playEffect(voices[randomU32() % 6], false);
         audio().playEffect("fruit collect.mp3", false);
         park(fruit);
-        addProgress();
-        if (popup->isVisible()) {
-            return;  // the level is complete: nothing more this frame
-        }
+        addProgress();  // a fruit that completes the level stops it; the other series still count
     }
     if (Sprite* bomb = firstInSeries(kBombTag, bombCounter, catchZone->boundingBox())) {
         audio().playEffect("you have to watch the bomb.mp3", false);

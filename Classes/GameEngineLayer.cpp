@@ -25,6 +25,10 @@ LevelRules rules() {
                  true,
                  &Shoot_Level_Timer_Value};
     r.logsGameComplete = false;
+    // A fruit falls in every 2 s from the 2 s mark and the bow reloads in 2 s; an arrow scores one
+    // fruit at most. So a level's 61 s give 30 fruits and 30 shots, and the last fruit only shows
+    // as the clock runs out: 29 hits at best. The step stops at 0.04 (25 hits); 0.03 would need 34.
+    r.reachableSuccesses = 29;
     return r;
 }
 
@@ -204,7 +208,12 @@ void GameEngineLayer::shoot() {
     currentArrow = arrow.get();
     arrow->setPtmRatio(kPtmRatio);
     arrow->setBody(body);
-    arrow->setRotation(-aimIndicator->rotation());
+    // The arrow's rotation is the aim indicator's, turned back: aim − 90 degrees, taken as the
+    // body's angle (counter-clockwise, as Box2D turns), so the arrow, drawn point up, and its
+    // shape both lie along the flight. (The sprite's own rotation turns clockwise: set through it,
+    // the same number would mirror the arrow about the vertical, a 45° shot's point at 135°.)
+    const float rotation = -aimIndicator->rotation();
+    body->SetTransform(body->GetPosition(), rotation / 180 * 3.14159265f);
     arrow->setAnchorPoint({0.4f, 0.5f});
     arrow->setPosition(83 * sx, 452 * sy);
     const double a = aimAngle / 180.0 * 3.141592;

@@ -29,6 +29,21 @@ float MiniGameLevel::nextStep(float step) {
     return static_cast<float>(g <= 0.08 ? g - 0.01 : g - 0.02);
 }
 
+int MiniGameLevel::successesToFill(float step, int limit) {
+    int n = 0;
+    for (float fill = 0; fill < 1 && n <= limit; fill += step) {
+        ++n;
+    }
+    return n;
+}
+
+float MiniGameLevel::harderStep(float step, int reachable) {
+    // The table of steps runs on to 0.01 (101 successes) and then to nothing and below, where no
+    // level can be filled; each game stops at the last step its level can still be won with.
+    const float harder = nextStep(step);
+    return successesToFill(harder, reachable) <= reachable ? harder : step;
+}
+
 void MiniGameLevel::beginLevel(const LevelRules& rules) {
     rules_ = rules;
     Ptr<GoogleAnalytics> analytics = GoogleAnalytics::create();
@@ -347,7 +362,7 @@ void MiniGameLevel::Replay(MenuItem* item) {
 }
 
 void MiniGameLevel::Next(MenuItem* item) {
-    *rules_.progressStep = nextStep(*rules_.progressStep);
+    *rules_.progressStep = harderStep(*rules_.progressStep, rules_.reachableSuccesses);
     leaveFor(item, sameGame());
     if (rules_.volumesInNext) {
         applyVolumes();

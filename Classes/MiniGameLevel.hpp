@@ -20,6 +20,9 @@ struct LevelRules {
     bool adOnCompletion;      ///< a full-screen ad when a level is completed
     bool replayStopsEffects;  ///< Replay stops all sound effects first
     float* progressStep;      ///< the process-wide step this game's progress fill grows by
+    /// The most successes a child can reach in one level (60 s, no clock bonus counted): Next
+    /// shrinks the step only while a level at the smaller step can still be filled with them.
+    int reachableSuccesses = 0;
     /// The volume rule is applied in Next (after the scene is replaced), not at build.
     bool volumesInNext = false;
     /// "Game Complete" goes to the debug log when the bar fills.
@@ -62,6 +65,12 @@ public:
 
     /// The step Next leaves after `step`: 0.01 less at 0.08 and below, else 0.02 less (in double).
     static float nextStep(float step);
+    /// The successes that fill the bar at `step`, added in float as the fill adds them; more than
+    /// `limit` (a step of 0 or less never fills) counts as limit + 1.
+    static int successesToFill(float step, int limit);
+    /// The step Next leaves after `step` in a game whose level allows `reachable` successes: the
+    /// smaller step, unless a level at it could no longer be won; then `step` itself.
+    static float harderStep(float step, int reachable);
 
     int remainingSeconds = kLevelSeconds;
     eng::Vec2 touchPoint;
@@ -114,9 +123,10 @@ protected:
     eng::Sprite* addOpenSky();
     /// The first item of a series (tags base … counter − 1, in order) whose box meets `box`, or null.
     eng::Sprite* firstInSeries(int base, int counter, const eng::Rect& box) const;
-    /// The first item of a series that `meets(item)` accepts. Found over the children, not over the
-    /// tags: a series' tags run on as the level goes, while its items come and go (one that falls
-    /// off is removed), so the time a call takes does not grow with the time played.
+    /// The first item of a series that `meets(item)` accepts (the lowest tag). Found in one walk
+    /// over the children, not by a look-up per tag (each look-up is a walk of its own): items are
+    /// never removed (a caught one is parked far off, a missed one stays below the window), so the
+    /// children only grow as the level goes, and one walk keeps a frame's cost linear in them.
     template <typename Meets>
     eng::Sprite* firstInSeries(int base, int counter, Meets meets) const {
         eng::Sprite* first = nullptr;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -22,24 +23,36 @@ TEST(LevelFrameTest, TheTimeReadsMinutesAndSecondsInTwoDigitsEach) {
     }
 }
 
-TEST(LevelFrameTest, EachNextShrinksTheStepByTheTableInDoubleArithmetic) {
-    // The successes each level needs to fill the bar (steps added in float, as the fill does).
-    const int successes[] = {5, 6, 7, 8, 9, 10, 13, 17, 20, 25, 34, 51, 101};
+TEST(LevelFrameTest, EachNextShrinksTheStepByTheTableUntilALevelCouldNoLongerBeWon) {
+    // The successes each level needs to fill the bar (steps added in float, as the fill does),
+    // level after level of Next presses, in each game: the table down to the last step its level
+    // can still be won with, then that step for good.
+    const int table[] = {5, 6, 7, 8, 9, 10, 13, 17, 20, 25, 34, 51, 101};
+    const struct {
+        const char* game;
+        int reachable;  // the successes a child can reach in a level of that game
+        int lastLevel;  // the level whose step Next keeps from then on
+    } games[] = {{"basket fruit", 12, 6}, {"shoot the fruit", 29, 10}, {"fruit collect", 60, 12}};
+    for (const auto& g : games) {
+        SCOPED_TRACE(g.game);
+        float step = 0.2f;
+        for (int level = 1; level <= 20; ++level) {
+            SCOPED_TRACE(level);
+            const int expected = table[std::min(level, g.lastLevel) - 1];
+            EXPECT_EQ(MiniGameLevel::successesToFill(step, g.reachable), expected);
+            if (level == 7 && g.lastLevel >= 7) {
+                EXPECT_GT(step, 0.08f) << "stored slightly above 0.08: the next decrement is still 0.02";
+            }
+            step = MiniGameLevel::harderStep(step, g.reachable);
+        }
+    }
+    // Without the stop the table runs on to nothing and below, where no bar fills.
     float step = 0.2f;
-    for (int level = 1; level <= 13; ++level) {
-        SCOPED_TRACE(level);
-        int n = 0;
-        for (float fill = 0; fill < 1; fill += step) {
-            ++n;
-        }
-        EXPECT_EQ(n, successes[level - 1]);
-        if (level == 7) {
-            EXPECT_GT(step, 0.08f) << "stored slightly above 0.08: the next decrement is still 0.02";
-        }
+    for (int level = 1; level < 14; ++level) {
         step = MiniGameLevel::nextStep(step);
     }
     EXPECT_NEAR(step, 3.5e-9, 1e-9) << "level 14";
-    EXPECT_LT(MiniGameLevel::nextStep(step), 0) << "level 15 on";
+    EXPECT_EQ(MiniGameLevel::successesToFill(MiniGameLevel::nextStep(step), 200), 201) << "level 15 on";
 }
 
 class FruitCollectTest : public GameTest {

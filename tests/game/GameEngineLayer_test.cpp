@@ -96,6 +96,25 @@ TEST_F(ShootTest, TheFirstReleaseNeverShootsThenOneArrowFliesAndTheBowReloadsInT
     EXPECT_EQ(count("audio", "op", "stopEffect"), 2u) << "the release stops it";
 }
 
+TEST_F(ShootTest, TheArrowIsDrawnPointFirstAlongItsFlight) {
+    drag({200, 300});  // the touch that starts the level
+    const eng::Vec2 o = pivot();
+    for (const float aim : {10.0f, 45.0f, 80.0f}) {
+        SCOPED_TRACE(aim);
+        const float a = aim / 180 * 3.14159265f;
+        drag(o + eng::Vec2{std::cos(a), std::sin(a)} * 100);
+        ASSERT_NE(game->currentArrow, nullptr);
+        // The picture's point (top middle) and tail (bottom middle), where they are drawn.
+        const eng::Size size = game->currentArrow->contentSize();
+        const eng::AffineTransform drawn = game->currentArrow->nodeToWorldTransform();
+        const eng::Vec2 head = drawn.apply(eng::Vec2{size.width / 2, size.height});
+        const eng::Vec2 tail = drawn.apply(eng::Vec2{size.width / 2, 0});
+        const b2Vec2 v = game->currentArrow->body()->GetLinearVelocity();
+        EXPECT_NEAR(std::atan2(head.y - tail.y, head.x - tail.x), std::atan2(v.y, v.x), 0.01);
+        advance(2.1);  // the bow reloads
+    }
+}
+
 TEST_F(ShootTest, AFruitTheArrowMeetsSticksScoresOnceAndGoesAtTheReload) {
     drag({200, 300});
     game->unschedule(&GameEngineLayer::Generate_Fruit);
