@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/SceneDirectory.hpp"
+#include "Classes/shell/SceneDirectory.hpp"
 #include "bench/AllocationCounter.hpp"
 #include "engine/context/EngineContext.hpp"
 #include "engine/net/HttpClient.hpp"

@@ -1,10 +1,10 @@
 #include "hosts/GameModule.hpp"
 
-#include "Classes/AppDelegate.hpp"
-#include "Classes/Globals.hpp"
-#include "Classes/SceneDirectory.hpp"
-#include "Classes/SplashActivity.hpp"
-#include "Classes/demoClass.hpp"
+#include "Classes/bridge/demoClass.hpp"
+#include "Classes/kit/Globals.hpp"
+#include "Classes/shell/AppDelegate.hpp"
+#include "Classes/shell/SceneDirectory.hpp"
+#include "Classes/shell/SplashActivity.hpp"
 #include "engine/bridge/MessageBridge.hpp"
 #include "engine/input/InputDelegates.hpp"
 #include "engine/input/TouchDispatcher.hpp"
@@ -13,6 +13,10 @@
 #include "engine/storage/FileUtils.hpp"
 
 namespace host {
+
+GameModule::GameModule() {
+    SceneDirectory::install();
+}
 
 GameModule::~GameModule() {
     eng::Director::instance().removeFrameHooks(&heldTilt_);

@@ -66,6 +66,7 @@ public:
 /// The game behind the door.
 class GameModule : public Module {
 public:
+    GameModule();
     ~GameModule() override;
 
     void setPaths(const std::filesystem::path& assetsDir, const std::filesystem::path& writableDir) override;

@@ -31,7 +31,7 @@
 #include <thread>
 #include <vector>
 
-#include "Classes/AppDelegate.hpp"
+#include "Classes/shell/AppDelegate.hpp"
 #include "engine/bridge/JavaCalls.hpp"
 #include "engine/context/EngineContext.hpp"
 #include "engine/platform/HeadlessGLView.hpp"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <sstream>
 
-#include "Classes/ArtCanvas.hpp"
+#include "Classes/kit/ArtCanvas.hpp"
 #include "engine/base/Random.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/Director.hpp"

@@ -1,8 +1,8 @@
-#include "Classes/BasketFruit.hpp"
+#include "Classes/minigames/BasketFruit.hpp"
 
 #include <gtest/gtest.h>
 
-#include "Classes/Globals.hpp"
+#include "Classes/kit/Globals.hpp"
 #include "engine/render/Label.hpp"
 #include "tests/game/GameTest.hpp"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "Classes/CharacterRig.hpp"
+#include "Classes/character/CharacterRig.hpp"
 #include "engine/base/Random.hpp"
 #include "tests/game/RigTest.hpp"
 

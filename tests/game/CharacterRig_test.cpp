@@ -1,4 +1,4 @@
-#include "Classes/CharacterRig.hpp"
+#include "Classes/character/CharacterRig.hpp"
 
 #include <gtest/gtest.h>
 

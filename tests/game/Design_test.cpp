@@ -1,8 +1,8 @@
-#include "Classes/Design.hpp"
+#include "Classes/drawing/Design.hpp"
 
 #include <gtest/gtest.h>
 
-#include "Classes/Globals.hpp"
+#include "Classes/kit/Globals.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/storage/FileUtils.hpp"
 #include "tests/game/DesignPoints.hpp"

@@ -1,12 +1,12 @@
-#include "Classes/Eating_View.hpp"
+#include "Classes/story/Eating_View.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "Classes/Globals.hpp"
-#include "Classes/MenuPanel.hpp"
+#include "Classes/kit/Globals.hpp"
+#include "Classes/kit/MenuPanel.hpp"
 #include "engine/base/Random.hpp"
 #include "tests/game/DesignPoints.hpp"
 #include "tests/game/GameTest.hpp"

@@ -1,8 +1,8 @@
-#include "Classes/FlappyFruit.hpp"
+#include "Classes/minigames/FlappyFruit.hpp"
 
 #include <gtest/gtest.h>
 
-#include "Classes/Globals.hpp"
+#include "Classes/kit/Globals.hpp"
 #include "engine/storage/SettingsStore.hpp"
 #include "tests/game/GameTest.hpp"
 

@@ -1,4 +1,4 @@
-#include "Classes/FruitCollect.hpp"
+#include "Classes/minigames/FruitCollect.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "Classes/Globals.hpp"
+#include "Classes/kit/Globals.hpp"
 #include "tests/game/GameTest.hpp"
 
 namespace {

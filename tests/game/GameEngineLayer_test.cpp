@@ -1,10 +1,10 @@
-#include "Classes/GameEngineLayer.hpp"
+#include "Classes/minigames/GameEngineLayer.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "Classes/Globals.hpp"
+#include "Classes/kit/Globals.hpp"
 #include "tests/game/GameTest.hpp"
 
 namespace {

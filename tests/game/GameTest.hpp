@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "Classes/AppDelegate.hpp"
+#include "Classes/shell/AppDelegate.hpp"
 #include "engine/scene/TransitionScene.hpp"
 #include "hosts/GameModule.hpp"
 #include "tests/engine/render/RenderTest.hpp"

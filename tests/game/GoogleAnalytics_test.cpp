@@ -1,4 +1,4 @@
-#include "Classes/GoogleAnalytics.hpp"
+#include "Classes/bridge/GoogleAnalytics.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "Classes/HelloWorld.hpp"
+#include "Classes/shell/HelloWorld.hpp"
 
 #include <gtest/gtest.h>
 
-#include "Classes/Globals.hpp"
+#include "Classes/kit/Globals.hpp"
 #include "engine/scene/TransitionScene.hpp"
 #include "tests/game/GameTest.hpp"
 

@@ -3,10 +3,10 @@
 // not heard by the scene it leads to.
 #include <gtest/gtest.h>
 
-#include "Classes/FlappyFruit.hpp"
-#include "Classes/GameEngineLayer.hpp"
-#include "Classes/Globals.hpp"
-#include "Classes/Sample_View.hpp"
+#include "Classes/kit/Globals.hpp"
+#include "Classes/minigames/FlappyFruit.hpp"
+#include "Classes/minigames/GameEngineLayer.hpp"
+#include "Classes/story/Sample_View.hpp"
 #include "tests/game/DesignPoints.hpp"
 #include "tests/game/GameTest.hpp"
 

@@ -1,8 +1,8 @@
-#include "Classes/MenuPanel.hpp"
+#include "Classes/kit/MenuPanel.hpp"
 
 #include <gtest/gtest.h>
 
-#include "Classes/Globals.hpp"
+#include "Classes/kit/Globals.hpp"
 #include "tests/engine/render/RenderTest.hpp"
 
 namespace {

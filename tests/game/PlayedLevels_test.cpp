@@ -11,11 +11,11 @@
 #include <optional>
 #include <utility>
 
-#include "Classes/BasketFruit.hpp"
-#include "Classes/FlappyFruit.hpp"
-#include "Classes/FruitCollect.hpp"
-#include "Classes/GameEngineLayer.hpp"
-#include "Classes/Globals.hpp"
+#include "Classes/kit/Globals.hpp"
+#include "Classes/minigames/BasketFruit.hpp"
+#include "Classes/minigames/FlappyFruit.hpp"
+#include "Classes/minigames/FruitCollect.hpp"
+#include "Classes/minigames/GameEngineLayer.hpp"
 #include "engine/base/Random.hpp"
 #include "tests/game/Child.hpp"
 #include "tests/game/GameTest.hpp"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Classes/CharacterRig.hpp"
+#include "Classes/character/CharacterRig.hpp"
 #include "tests/game/GameTest.hpp"
 
 namespace game::test {

@@ -1,4 +1,4 @@
-#include "Classes/Sample_View.hpp"
+#include "Classes/story/Sample_View.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Classes/Ambulance_View.hpp"
-#include "Classes/Globals.hpp"
-#include "Classes/MenuPanel.hpp"
+#include "Classes/kit/Globals.hpp"
+#include "Classes/kit/MenuPanel.hpp"
+#include "Classes/story/Ambulance_View.hpp"
 #include "engine/base/Random.hpp"
 #include "engine/storage/FileUtils.hpp"
 #include "tests/game/DesignPoints.hpp"

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "Classes/Eating_View.hpp"
-#include "Classes/HelloWorld.hpp"
-#include "Classes/MenuPanel.hpp"
+#include "Classes/kit/MenuPanel.hpp"
+#include "Classes/shell/HelloWorld.hpp"
+#include "Classes/story/Eating_View.hpp"
 #include "engine/ui/Menu.hpp"
 #include "hosts/headless/Trace.hpp"
 #include "tests/game/GameTest.hpp"

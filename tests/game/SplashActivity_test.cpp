@@ -1,4 +1,4 @@
-#include "Classes/SplashActivity.hpp"
+#include "Classes/shell/SplashActivity.hpp"
 
 #include <gtest/gtest.h>
 

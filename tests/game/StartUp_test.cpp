@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Classes/Globals.hpp"
+#include "Classes/kit/Globals.hpp"
 #include "engine/base/NotificationCenter.hpp"
 #include "engine/context/EngineContext.hpp"
 #include "engine/platform/HeadlessGLView.hpp"

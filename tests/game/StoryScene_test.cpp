@@ -1,4 +1,4 @@
-#include "Classes/StoryScene.hpp"
+#include "Classes/story/StoryScene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "Classes/Globals.hpp"
-#include "Classes/MenuPanel.hpp"
+#include "Classes/kit/Globals.hpp"
+#include "Classes/kit/MenuPanel.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/bridge/MessageBridge.hpp"
 #include "engine/render/Image.hpp"

@@ -1,4 +1,4 @@
-#include "Classes/Treatment_View.hpp"
+#include "Classes/treatment/Treatment_View.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes/Globals.hpp"
-#include "Classes/MenuPanel.hpp"
+#include "Classes/kit/Globals.hpp"
+#include "Classes/kit/MenuPanel.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/storage/FileUtils.hpp"

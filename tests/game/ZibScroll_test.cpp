@@ -1,8 +1,8 @@
-#include "Classes/ZibScroll.hpp"
+#include "Classes/kit/ZibScroll.hpp"
 
 #include <gtest/gtest.h>
 
-#include "Classes/Globals.hpp"
+#include "Classes/kit/Globals.hpp"
 #include "tests/game/GameTest.hpp"
 
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "Classes/HelloWorld.hpp"
-#include "Classes/ZibActions.hpp"
-#include "Classes/ZibImage.hpp"
-#include "Classes/ZibNavigation.hpp"
-#include "Classes/ZibString.hpp"
-#include "Classes/demoClass.hpp"
+#include "Classes/bridge/demoClass.hpp"
+#include "Classes/kit/ZibActions.hpp"
+#include "Classes/kit/ZibImage.hpp"
+#include "Classes/kit/ZibNavigation.hpp"
+#include "Classes/kit/ZibString.hpp"
+#include "Classes/shell/HelloWorld.hpp"
 #include "engine/bridge/MessageBridge.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/TransitionScene.hpp"

@@ -1,10 +1,10 @@
-#include "Classes/demoClass.hpp"
+#include "Classes/bridge/demoClass.hpp"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
-#include "Classes/Globals.hpp"
+#include "Classes/kit/Globals.hpp"
 #include "engine/storage/SettingsStore.hpp"
 #include "tests/game/GameTest.hpp"
 

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/SceneDirectory.hpp"
+#include "Classes/shell/SceneDirectory.hpp"
 #include "engine/base/Random.hpp"
 #include "engine/context/EngineContext.hpp"
 #include "engine/net/HttpClient.hpp"
