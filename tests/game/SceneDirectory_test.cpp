@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
-#include <sstream>
 
 #include "Classes/kit/Globals.hpp"
 #include "Classes/kit/SceneRoute.hpp"
@@ -45,16 +43,18 @@ TEST_F(SceneDirectoryTest, EveryRowBuildsItsSceneAndTheRouteFindsIt) {
 TEST_F(SceneDirectoryTest, TheHeadlessDocsListTheScenesOfTheTable) {
     std::ifstream docs(SNIFFLE_SOURCE_DIR "/docs/headless.md");
     ASSERT_TRUE(docs) << "docs/headless.md";
-    std::stringstream text;
-    text << docs.rdbuf();
-    std::smatch row;
-    const std::string all = text.str();
-    ASSERT_TRUE(std::regex_search(all, row, std::regex(R"(\| `--scene CLASS` \|([^|]*)\|)")));
+    std::string line;
+    while (std::getline(docs, line) && line.rfind("| `--scene CLASS` |", 0) != 0) {
+    }
+    ASSERT_FALSE(line.empty()) << "the docs have no row for --scene";
+    // The row's second cell: "start at this scene instead of the splash: `A`, `B`, …".
+    const std::size_t from = line.find('|', 2) + 1, to = line.find('|', from);
+    const std::string cell = line.substr(from, to - from);
     std::vector<std::string> listed;
-    const std::string cell = row[1];
-    const std::regex name("`([A-Za-z_]+)`");
-    for (auto it = std::sregex_iterator(cell.begin(), cell.end(), name); it != std::sregex_iterator(); ++it) {
-        listed.push_back((*it)[1]);
+    for (std::size_t open = cell.find('`'); open != std::string::npos; open = cell.find('`', open)) {
+        const std::size_t close = cell.find('`', open + 1);
+        listed.push_back(cell.substr(open + 1, close - open - 1));
+        open = close + 1;
     }
     EXPECT_EQ(listed, SceneDirectory::names());
 }
