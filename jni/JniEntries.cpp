@@ -152,8 +152,8 @@ void showMessageBoxesOnThePhone(JNIEnv* env) {
         if (!vm || vm->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_4) != JNI_OK) {
             return;
         }
-        jstring t = e->NewStringUTF(title.c_str());
-        jstring m = e->NewStringUTF(text.c_str());
+        jstring t = eng::newJavaString(e, title);
+        jstring m = eng::newJavaString(e, text);
         e->CallStaticVoidMethod(activity, show, t, m);
         if (e->ExceptionCheck()) {
             e->ExceptionClear();
