@@ -1,5 +1,8 @@
 #include "hosts/GameModule.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Classes/bridge/demoClass.hpp"
 #include "Classes/kit/Globals.hpp"
 #include "Classes/shell/AppDelegate.hpp"
@@ -54,6 +57,12 @@ bool GameModule::setView(std::unique_ptr<eng::GLView> view) {
 }
 
 void GameModule::surfaceCreated(int width, int height) {
+    if (const std::string problem = eng::surfaceSizeProblem(width, height); !problem.empty()) {
+        eng::logError(
+            "module: a GL surface of %s is refused; %s", problem.c_str(),
+            AppDelegate::shared() ? "the game keeps the surface it had" : "the game does not start");
+        return;
+    }
     if (AppDelegate::shared()) {
         // A surface made again: the view makes its own GL context again where it owns one.
         eng::Director::instance().view().recreateSurface(
@@ -73,8 +82,9 @@ double GameModule::frameInterval() const {
 void GameModule::touches(TouchPhase phase, const std::vector<Finger>& fingers) {
     std::vector<eng::TouchDispatcher::Point> points;
     points.reserve(fingers.size());
+    auto clamped = [](float v) { return std::isnan(v) ? kTouchLow : std::clamp(v, kTouchLow, kTouchHigh); };
     for (const Finger& f : fingers) {
-        points.push_back({f.id, f.pixel});
+        points.push_back({f.id, {clamped(f.pixel.x), clamped(f.pixel.y)}});
     }
     eng::TouchDispatcher& d = eng::TouchDispatcher::instance();
     switch (phase) {

@@ -39,13 +39,22 @@ public:
     /// The renderer on the view, or null before setView (or after it failed).
     virtual eng::Renderer* renderer() = 0;
     /// The GL surface was created with this size in pixels: the first time it starts the game;
-    /// later (the surface was made again) it restores the GL state.
+    /// later (the surface was made again) it restores the GL state. A size outside
+    /// eng::kMinSurfaceSide … eng::kMaxSurfaceSide is refused with one line.
     virtual void surfaceCreated(int width, int height) = 0;
     /// One frame of `dt` seconds: actions, timers, a scene change, the drawing.
     virtual void frame(double dt) = 0;
     /// The time between frames the game asks for, in seconds (1/60).
     virtual double frameInterval() const = 0;
+    /// A coordinate outside kTouchLow … kTouchHigh (an infinite one included) reaches the game as
+    /// the nearer end of that range, and NaN as its low end, outside every view.
     virtual void touches(TouchPhase phase, const std::vector<Finger>& fingers) = 0;
+    /// The view pixels a touch can have: what a screen delivers (a point on the largest surface, or
+    /// one off its edge as a finger slides away) with room to spare. Every point of the range lies
+    /// within a few thousand design points of the window, so what the game computes from a touch
+    /// stays in range.
+    static constexpr float kTouchLow = -static_cast<float>(eng::kMaxSurfaceSide);
+    static constexpr float kTouchHigh = 2 * static_cast<float>(eng::kMaxSurfaceSide);
     virtual void backKey() = 0;
     /// An accelerometer reading in g, at `timestamp` seconds. The game hears at most one a frame:
     /// a second one before the next frame is held for it, and a third replaces the held one.

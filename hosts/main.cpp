@@ -8,6 +8,7 @@
 #include <string>
 
 #include "BuildInfo.hpp"
+#include "engine/platform/GLView.hpp"
 #include "hosts/desktop/DesktopHost.hpp"
 #include "hosts/headless/HeadlessHost.hpp"
 
@@ -35,7 +36,7 @@ constexpr const char* kScriptHelp =
     "  dump FILE                     the running scene as JSON\n"
     "Exit codes: 0 done, 1 no GL, 2 a bad option or script line, 3 a command that could not act.";
 
-// "WxH" with both sides from 16 to 8192 pixels.
+// "WxH" with both sides within the surface sizes the game takes.
 std::string checkFrame(const std::string& text, eng::Size* frame) {
     const auto x = text.find('x');
     long w = 0, h = 0;
@@ -50,8 +51,11 @@ std::string checkFrame(const std::string& text, eng::Size* frame) {
     } catch (const std::exception&) {
         w = 0;
     }
-    if (w < 16 || h < 16 || w > 8192 || h > 8192) {
-        return "--frame takes WxH from 16x16 to 8192x8192, e.g. 720x1280, not " + text;
+    if (!eng::surfaceSizeProblem(w, h).empty()) {
+        const std::string min = std::to_string(eng::kMinSurfaceSide),
+                          max = std::to_string(eng::kMaxSurfaceSide);
+        return "--frame takes WxH from " + min + "x" + min + " to " + max + "x" + max +
+               ", e.g. 720x1280, not " + text;
     }
     if (frame) {
         *frame = {static_cast<float>(w), static_cast<float>(h)};

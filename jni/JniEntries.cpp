@@ -152,8 +152,8 @@ void showMessageBoxesOnThePhone(JNIEnv* env) {
         if (!vm || vm->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_4) != JNI_OK) {
             return;
         }
-        jstring t = e->NewStringUTF(title.c_str());
-        jstring m = e->NewStringUTF(text.c_str());
+        jstring t = eng::newJavaString(e, title);
+        jstring m = eng::newJavaString(e, text);
         e->CallStaticVoidMethod(activity, show, t, m);
         if (e->ExceptionCheck()) {
             e->ExceptionClear();
@@ -231,6 +231,10 @@ JNIEXPORT void JNICALL GAMELIB(nativeSetPaths)(JNIEnv* env, jclass, jstring asse
 JNIEXPORT void JNICALL GAMELIB(nativeInit)(JNIEnv*, jclass, jint width, jint height) {
     gameThread().adopt();
     gameThread().runQueued();
+    if (const std::string problem = eng::surfaceSizeProblem(width, height); !problem.empty()) {
+        eng::logError("GameLib.nativeInit: a GL surface of %s is refused", problem.c_str());
+        return;
+    }
     if (!AppDelegate::shared()) {
         std::unique_ptr<eng::GLView> view = viewFor(width, height);
         if (!view || !game().setView(std::move(view))) {

@@ -12,6 +12,7 @@
 #include "Classes/kit/ZibImage.hpp"
 #include "Classes/kit/ZibString.hpp"
 #include "engine/audio/AudioEngine.hpp"
+#include "engine/platform/GLView.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/render/TextureCache.hpp"
@@ -34,24 +35,21 @@ std::string numbered(const char* pattern, int n) {
     return ZibString::fetchstring(ZibString::stringWithFormat(pattern, n).get());
 }
 
-// The picture the ambulance scene captured, when there is a readable one; otherwise null.
+// The picture the ambulance scene captured, when there is a readable one; otherwise null. It is
+// a capture of the screen, so one larger than the largest surface is no capture of ours.
 Ptr<Texture2D> capturedPicture() {
     const std::filesystem::path file = FileUtils::instance().writableDir() / "Image_Save1.png";
-    const std::optional<std::string> bytes = FileUtils::instance().readFile(file);
-    if (!bytes) {
+    if (!FileUtils::instance().isFileExist(file)) {
         return nullptr;
     }
     std::string error;
-    std::optional<Image> image = decodePng(*bytes, &error);
+    std::optional<Image> image = readPngFile(file, kMaxSurfaceSide, &error);
     if (!image) {
         logError("drawing: the captured picture %s cannot be read (%s); the plain background is used",
                  file.string().c_str(), error.c_str());
         return nullptr;
     }
-    return Texture2D::create(*image, [file] {
-        const auto again = FileUtils::instance().readFile(file);
-        return again ? decodePng(*again, nullptr) : std::nullopt;
-    });
+    return Texture2D::create(*image, [file] { return readPngFile(file, kMaxSurfaceSide, nullptr); });
 }
 
 }  // namespace
@@ -356,12 +354,16 @@ void Design::touchesMoved(const TouchList& touches) {
     Touch* touch = touches.front();
     touchPoint = touch->location();
     if (selectedSticker == 0) {
-        // Stamps one point apart along the segment from the previous point to this one.
+        // Stamps one point apart along the segment from the previous point to this one; on a
+        // move too long for that, kMaxStampsPerMove of them spread evenly along it.
         const Vec2 c = touch->location(), p = touch->previousLocation();
         const float d = c.distance(p);
+        const bool apart = d < static_cast<float>(kMaxStampsPerMove);  // false for NaN too
+        const int last = apart ? static_cast<int>(std::floor(d)) : kMaxStampsPerMove - 1;
+        const float span = apart ? d : static_cast<float>(last);
         canvas->begin();
-        for (int i = static_cast<int>(std::floor(d)); i >= 0; --i) {
-            const float t = d > 0 ? static_cast<float>(i) / d : 0;
+        for (int i = last; i >= 0; --i) {
+            const float t = span > 0 ? static_cast<float>(i) / span : 0;
             brush->setPosition(c + (p - c) * t);
             canvas->renderNode(*brush);
             if (multicolourOn == 1) {

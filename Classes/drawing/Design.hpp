@@ -14,6 +14,10 @@ class Design : public eng::Layer {
 public:
     static constexpr int kFirstStickerTag = 999999;
     static constexpr int kColours = 24;  ///< pencil items: 1 eraser, 2 rainbow, 3 … 24 colours
+    /// The most stamps one move of the finger draws. A move across the whole window (its diagonal
+    /// is 577 points) stamps one point apart; only a finger far off the screen moves further, and
+    /// then this many are spread along the move, so no touch costs a frame more than this.
+    static constexpr int kMaxStampsPerMove = 1024;
 
     static eng::Ptr<eng::Scene> scene();
     bool init();

@@ -44,10 +44,7 @@ std::string describe(JNIEnv* env, jthrowable thrown) {
     if (env->ExceptionCheck()) {
         env->ExceptionClear();  // toString itself threw: keep the plain words
     } else if (said) {
-        if (const char* chars = env->GetStringUTFChars(said, nullptr)) {
-            text = chars;
-            env->ReleaseStringUTFChars(said, chars);
-        }
+        text = javaString(env, said);
     }
     if (said) {
         env->DeleteLocalRef(said);

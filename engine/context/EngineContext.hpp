@@ -11,6 +11,7 @@
 #include "engine/input/TouchDispatcher.hpp"
 #include "engine/net/HttpClient.hpp"
 #include "engine/render/ImageDecoder.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/storage/FileUtils.hpp"
@@ -71,6 +72,7 @@ private:
     Installed<Director> director_;
     Installed<ImageDecoder> decoder_;  // its workers stop after the textures that wait on them go
     Installed<TextureCache> textures_;
+    Installed<ParticleReports> particleReports_;
     Installed<SpriteFrameCache> frames_;
     Installed<MessageBridge> bridge_;
     Installed<HttpClient> http_;

@@ -60,11 +60,11 @@ HttpClient::Result HttpClient::perform(const Job& job) {
         return result;
     }
     env->PushLocalFrame(16);
-    jstring url = env->NewStringUTF(job.url.c_str());
+    jstring url = newJavaString(env, job.url);
     jobjectArray headers = env->NewObjectArray(static_cast<jsize>(job.headers.size()),
                                                env->FindClass("java/lang/String"), nullptr);
     for (std::size_t i = 0; i < job.headers.size(); ++i) {
-        env->SetObjectArrayElement(headers, static_cast<jsize>(i), env->NewStringUTF(job.headers[i].c_str()));
+        env->SetObjectArrayElement(headers, static_cast<jsize>(i), newJavaString(env, job.headers[i]));
     }
     jbyteArray body = env->NewByteArray(static_cast<jsize>(job.body.size()));
     env->SetByteArrayRegion(body, 0, static_cast<jsize>(job.body.size()),

@@ -4,6 +4,16 @@
 
 namespace eng {
 
+std::string surfaceSizeProblem(long long width, long long height) {
+    if (width >= kMinSurfaceSide && height >= kMinSurfaceSide && width <= kMaxSurfaceSide &&
+        height <= kMaxSurfaceSide) {
+        return {};
+    }
+    const std::string min = std::to_string(kMinSurfaceSide), max = std::to_string(kMaxSurfaceSide);
+    return std::to_string(width) + "x" + std::to_string(height) + " is outside " + min + "x" + min + " to " +
+           max + "x" + max + " pixels";
+}
+
 void GLView::setFrameSize(Size pixels) {
     frameSize_ = pixels;
     update();

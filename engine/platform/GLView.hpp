@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/base/Math.hpp"
 
 namespace eng {
@@ -15,6 +17,19 @@ enum class ResolutionPolicy {
     /// Uniform scale by the smaller ratio, centred; the rest of the frame stays empty.
     ShowAll,
 };
+
+/// The sides a GL surface may have, in pixels, however its size comes in: a phone's surface, the
+/// desktop window, the headless host's `--frame` and its scripts' `surface`. 4096 covers every
+/// phone and tablet screen (the largest are near 3200 × 1440 and 2960 × 1848) and a 4K television
+/// (3840 × 2160) either way up; it is also the largest texture most GLES2 GPUs take, and a capture
+/// of the screen is one. At that size a frame's pixels take 64 MiB, which a phone can spare; a
+/// larger surface, or one smaller than any screen, is refused with one line.
+constexpr int kMinSurfaceSide = 16;
+constexpr int kMaxSurfaceSide = 4096;
+
+/// Empty when a surface of `width` × `height` pixels is one the game draws on, else the words that
+/// say why not ("4097x2 is outside 16x16 to 4096x4096 pixels").
+std::string surfaceSizeProblem(long long width, long long height);
 
 /// The surface the game draws on: its frame size in pixels and the design resolution laid over it.
 /// The GL-backed views (headless EGL, SDL window, Android) derive from this; the base alone does the

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/storage/FileUtils.hpp"
+
 namespace eng {
 
 namespace {
@@ -208,6 +210,52 @@ std::optional<Image> decodePlainPng(std::string_view bytes) {
     (void)bytes;
     return std::nullopt;
 #endif
+}
+
+std::optional<Image> readPngFile(const std::filesystem::path& file, int maxSide, std::string* error) {
+    auto refuse = [error](std::string why) {
+        if (error) {
+            *error = std::move(why);
+        }
+        return std::nullopt;
+    };
+    // The signature, then IHDR (which comes first): its length, type, width and height.
+    static constexpr unsigned char kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                                 0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    const std::optional<std::string> head = FileUtils::instance().readFile(file, 24);
+    if (!head) {
+        return refuse("the file cannot be read");
+    }
+    if (head->size() < 24 || std::memcmp(head->data(), kStart, sizeof kStart) != 0) {
+        return refuse("not a PNG file");
+    }
+    auto side = [&head](std::size_t at) {
+        std::uint64_t v = 0;
+        for (std::size_t i = at; i < at + 4; ++i) {
+            v = v << 8 | static_cast<unsigned char>((*head)[i]);
+        }
+        return v;
+    };
+    const std::uint64_t width = side(16), height = side(20);
+    const auto max = static_cast<std::uint64_t>(maxSide);
+    if (width > max || height > max) {
+        return refuse("its header gives " + std::to_string(width) + "x" + std::to_string(height) +
+                      " pixels, more than the " + std::to_string(maxSide) + "x" + std::to_string(maxSide) +
+                      " it may have");
+    }
+    // Uncompressed rows of 8-bit RGBA (what the game writes) with their filter bytes, deflate's five
+    // bytes a block of 65535, and 1 MiB for every other chunk: no such PNG of these sides needs more.
+    const std::uint64_t rows = (width * 4 + 1) * height;
+    const std::uint64_t most = rows + rows / 65535 * 5 + (std::uint64_t{1} << 20);
+    const std::optional<std::string> bytes = FileUtils::instance().readFile(file, most + 1);
+    if (!bytes) {
+        return refuse("the file cannot be read");
+    }
+    if (bytes->size() > most) {
+        return refuse("the file is larger than a " + std::to_string(width) + "x" + std::to_string(height) +
+                      " picture can be stored in (" + std::to_string(most) + " bytes)");
+    }
+    return decodePng(*bytes, error);
 }
 
 std::optional<Image> decodePng(std::string_view bytes, std::string* error) {

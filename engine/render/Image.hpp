@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,14 @@ struct ImageSize {
 /// The size a PNG's header gives, without decoding its pixels (what decodePng refuses of a
 /// header, this refuses too).
 std::optional<ImageSize> pngSize(std::string_view bytes, std::string* error);
+
+/// A PNG file from outside the assets (one the game wrote, which anything could have replaced
+/// since), decoded only when its first chunk gives sides of at most `maxSide` pixels and the file
+/// is no larger than a picture of that size can be stored in (its pixels uncompressed, with room
+/// for other chunks). So neither the bytes read nor the pixels decoded take more memory than a
+/// picture of that size does, whatever the file holds or claims; the sides are read from the
+/// file's first bytes, before anything else is. Nothing, with why in `error`, otherwise.
+std::optional<Image> readPngFile(const std::filesystem::path& file, int maxSide, std::string* error);
 
 /// Decodes PNG bytes (any colour type libpng reads) to premultiplied RGBA. On failure returns
 /// nothing and says why in `error`. A plain PNG goes through decodePlainPng, the rest through

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/base/Current.hpp"
 #include "engine/base/PropertyList.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/render/TextureCache.hpp"
@@ -46,6 +47,13 @@ std::uint8_t toByte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
 
+// Says what is wrong with the particle list `name`, the first time only.
+void report(std::string_view name, const std::string& problem) {
+    if (Current<ParticleReports>::get().said.emplace(name).second) {
+        logError("particles \"%.*s\": %s", static_cast<int>(name.size()), name.data(), problem.c_str());
+    }
+}
+
 }  // namespace
 
 Ptr<ParticleSystem> ParticleSystem::create(std::string_view plistFile) {
@@ -53,13 +61,13 @@ Ptr<ParticleSystem> ParticleSystem::create(std::string_view plistFile) {
     FileUtils& files = FileUtils::instance();
     const std::optional<std::string> text = files.readFile(files.fullPathForFilename(name));
     if (!text) {
-        logError("particles \"%s\": no such file in the assets folder", name.c_str());
+        report(name, "no such file in the assets folder");
         return Ptr<ParticleSystem>(new ParticleSystem());
     }
     std::string error;
     const std::optional<Value> plist = parsePropertyList(*text, &error);
     if (!plist) {
-        logError("particles \"%s\": not a property list (%s)", name.c_str(), error.c_str());
+        report(name, "not a property list (" + error + ")");
         return Ptr<ParticleSystem>(new ParticleSystem());
     }
     return createWithDictionary(*plist, name);
@@ -68,15 +76,18 @@ Ptr<ParticleSystem> ParticleSystem::create(std::string_view plistFile) {
 Ptr<ParticleSystem> ParticleSystem::createWithDictionary(const Value& dictionary, std::string_view name) {
     Ptr<ParticleSystem> system(new ParticleSystem());
     system->random_.reseed(nextSeed());
-    system->valid_ = system->load(dictionary, name);
+    std::string problem;
+    system->valid_ = system->load(dictionary, problem);
     system->active_ = system->valid_;
+    if (!problem.empty()) {
+        report(name, problem);
+    }
     return system;
 }
 
-bool ParticleSystem::load(const Value& d, std::string_view name) {
+bool ParticleSystem::load(const Value& d, std::string& problem) {
     if (d.type() != Value::Type::Dictionary) {
-        logError("particles \"%.*s\": the property list is not a dictionary", static_cast<int>(name.size()),
-                 name.data());
+        problem = "the property list is not a dictionary";
         return false;
     }
     auto num = [&](const char* key, float fallback) { return static_cast<float>(d[key].asDouble(fallback)); };
@@ -159,15 +170,18 @@ bool ParticleSystem::load(const Value& d, std::string_view name) {
             texture_ = Texture2D::create(*image, [image] { return image; });
             texture_->setFileName(textureName);
         } else {
-            logError("particles \"%.*s\": the embedded texture cannot be read", static_cast<int>(name.size()),
-                     name.data());
+            problem = "the embedded texture cannot be read (" +
+                      (!packed         ? std::string("not base64")
+                       : error.empty() ? "not a PNG"
+                                       : error) +
+                      ")";
         }
     }
     if (!texture_ && !textureName.empty()) {
         texture_ = TextureCache::instance().addImage(textureName);
     }
     if (!texture_ || texture_->isEmpty()) {
-        logError("particles \"%.*s\": no texture", static_cast<int>(name.size()), name.data());
+        problem = problem.empty() ? "no texture" : "no texture: " + problem;
         return false;
     }
     return maxParticles_ > 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,12 +21,19 @@ namespace eng {
 /// Particles are emitted in the node's parent space and stay where they were emitted when the
 /// emitter moves on. The system runs while in the running scene; its draws come from a random
 /// generator of its own, so it never takes draws from the game's random source.
+/// The particle lists whose damage has been said, one set per engine context.
+struct ParticleReports {
+    std::set<std::string, std::less<>> said;
+};
+
 class ParticleSystem : public Node {
 public:
-    /// A system from the asset `plistFile`; a missing or bad file logs one clear line and gives an
-    /// empty system that emits nothing.
+    /// A system from the asset `plistFile`; a missing or bad file gives an empty system that emits
+    /// nothing, and one clear line the first time it is asked for (a game makes the same effect
+    /// again and again; the file is as damaged the tenth time as the first).
     static Ptr<ParticleSystem> create(std::string_view plistFile);
-    /// A system from an already parsed property list; `name` is for log lines.
+    /// A system from an already parsed property list; `name` is for the log line, said once for
+    /// each name as for a file.
     static Ptr<ParticleSystem> createWithDictionary(const Value& dictionary, std::string_view name);
 
     /// Starts emitting from the beginning, dropping the particles alive now.
@@ -71,7 +79,10 @@ private:
     };
 
     ParticleSystem() = default;
-    bool load(const Value& dictionary, std::string_view name);
+    /// False, with what is wrong in `problem`, when the list cannot make a system; `problem` may
+    /// also say what was wrong with a list that still makes one (a broken embedded texture with a
+    /// readable texture file).
+    bool load(const Value& dictionary, std::string& problem);
     void emit();
     float minusOneToOne();
 

@@ -11,11 +11,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+#include <limits>
 
 namespace eng {
 
@@ -71,8 +72,17 @@ bool FileUtils::isFileExist(const std::filesystem::path& path) const {
 }
 
 std::optional<std::string> FileUtils::readFile(const std::filesystem::path& path) const {
+    return readFile(path, std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<std::string> FileUtils::readFile(const std::filesystem::path& path,
+                                               std::size_t maxBytes) const {
     if (const std::string asset = inSource(path); !asset.empty()) {
-        return source_->read(asset);
+        std::optional<std::string> bytes = source_->read(asset);
+        if (bytes && bytes->size() > maxBytes) {
+            bytes->resize(maxBytes);
+        }
+        return bytes;
     }
     if (!isFileExist(path)) {
         return std::nullopt;
@@ -81,12 +91,16 @@ std::optional<std::string> FileUtils::readFile(const std::filesystem::path& path
     if (!in) {
         return std::nullopt;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    std::string bytes;
+    char chunk[16384];
+    while (bytes.size() < maxBytes && in) {
+        in.read(chunk, static_cast<std::streamsize>(std::min(sizeof chunk, maxBytes - bytes.size())));
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
         return std::nullopt;
     }
-    return std::move(bytes).str();
+    return bytes;
 }
 
 namespace {

@@ -42,6 +42,10 @@ public:
     bool isFileExist(const std::filesystem::path& path) const;
     /// The whole file, or nothing when it cannot be read.
     std::optional<std::string> readFile(const std::filesystem::path& path) const;
+    /// At most the first `maxBytes` bytes of the file (all of it when it is shorter), or nothing
+    /// when it cannot be read: what a reader that refuses large files asks for, `maxBytes` + 1 of
+    /// them, so that what it holds never grows with the file.
+    std::optional<std::string> readFile(const std::filesystem::path& path, std::size_t maxBytes) const;
 
     /// Writes a file of the game's durably: into a temporary file beside it, synced, then renamed
     /// over it. On failure the old file is left as it was and false is returned (with `error` set).

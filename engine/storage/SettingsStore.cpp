@@ -176,11 +176,16 @@ void SettingsStore::load() {
     if (!files.isFileExist(file_)) {
         return;
     }
-    const std::optional<std::string> bytes = files.readFile(file_);
+    // One byte more than a file may hold tells a file at the limit from a larger one.
+    const std::optional<std::string> bytes = files.readFile(file_, kMaxFileBytes + 1);
     std::map<std::string, Entry, std::less<>> loaded;
     std::string problem;
     if (!bytes) {
         problem = "cannot be read";
+    } else if (bytes->compare(0, kHeader.size() + 1, std::string(kHeader) + '\n') != 0 && *bytes != kHeader) {
+        problem = bytes->empty() ? "is empty" : "has no settings header";
+    } else if (bytes->size() > kMaxFileBytes) {
+        problem = "is larger than " + std::to_string(kMaxFileBytes) + " bytes";
     } else {
         std::istringstream lines(*bytes);
         std::string line;
@@ -188,10 +193,7 @@ void SettingsStore::load() {
         while (problem.empty() && std::getline(lines, line)) {
             ++number;
             if (number == 1) {
-                if (line != kHeader) {
-                    problem = "has no settings header";
-                }
-                continue;
+                continue;  // the header, checked above
             }
             if (line.empty()) {
                 continue;
@@ -213,10 +215,12 @@ void SettingsStore::load() {
                 problem = "line " + std::to_string(number) + " is malformed";
                 break;
             }
+            if (key->size() > kMaxValueBytes || value->size() > kMaxValueBytes) {
+                problem = "line " + std::to_string(number) + " holds a key or value longer than " +
+                          std::to_string(kMaxValueBytes) + " bytes";
+                break;
+            }
             loaded[*key] = Entry{*type, std::move(*value)};
-        }
-        if (problem.empty() && number == 0) {
-            problem = "is empty";
         }
     }
     if (problem.empty()) {
@@ -281,6 +285,13 @@ std::string SettingsStore::getString(std::string_view key, std::string_view fall
 }
 
 void SettingsStore::set(std::string_view key, Type type, std::string text) {
+    if (key.size() > kMaxValueBytes || text.size() > kMaxValueBytes) {
+        logError(
+            "settings: a %s of %zu bytes under a key of %zu bytes is refused (at most %zu each); "
+            "the store keeps what it held",
+            kTypeNames[static_cast<int>(type)], text.size(), key.size(), kMaxValueBytes);
+        return;
+    }
     recordEvent({"store",
                  {{"key", Value(std::string(key))},
                   {"type", Value(kTypeNames[static_cast<int>(type)])},
@@ -315,6 +326,13 @@ bool SettingsStore::flush() {
         text += ' ';
         text += entry.type == Type::String ? percentEncode(entry.text) : entry.text;
         text += '\n';
+    }
+    if (text.size() > kMaxFileBytes) {
+        logError(
+            "settings: flush refused: %zu bytes is over the %zu-byte limit of a settings file; the "
+            "file keeps the values of the last flush",
+            text.size(), kMaxFileBytes);
+        return false;
     }
     std::string error;
     if (!FileUtils::instance().writeFileAtomically(file_, text, &error)) {

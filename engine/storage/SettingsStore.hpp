@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-
+#include <cstddef>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -24,10 +24,24 @@ namespace eng {
 /// or a failed write never loses the last flushed values. A file that cannot be parsed is set aside
 /// (renamed to "<name>.corrupt", never deleted), logged, and the store starts from defaults.
 ///
+/// Size: the game keeps a few flags and numbers, a file of a few hundred bytes. A file larger
+/// than kMaxFileBytes was not written by this store (flush refuses to write one): it is set aside
+/// like a file that cannot be parsed, after reading no more than its first kMaxFileBytes + 1 bytes,
+/// so a damaged file of any size costs no more memory or time at start-up than a full one. A key
+/// or value longer than kMaxValueBytes is refused when it is set and when it is read.
+///
 /// Every write is recorded as a `store` event and every flush as a `flush` event.
 class SettingsStore {
 public:
     enum class Type { Bool, Int, Float, Double, String };
+
+    /// The largest settings file read or written, in bytes: a thousand times what the game writes,
+    /// and small enough to read whole on any phone at every start.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+    /// The longest key or value, in bytes as set (before percent-encoding, which at most triples
+    /// it): far beyond any name or number the game keeps, and short enough that some eighty values
+    /// of this length still fit within kMaxFileBytes.
+    static constexpr std::size_t kMaxValueBytes = 4096;
 
     /// Opens the store kept in `file` (loads it if it exists).
     explicit SettingsStore(std::filesystem::path file);
@@ -48,10 +62,13 @@ public:
     void setInt(std::string_view key, int value);
     void setFloat(std::string_view key, float value);
     void setDouble(std::string_view key, double value);
+    /// A key or value longer than kMaxValueBytes is refused with a log line (for every setter):
+    /// the store keeps what it held.
     void setString(std::string_view key, std::string_view value);
 
-    /// Writes every value to the file; false (and a log line) when the write failed, in which
-    /// case the file keeps the values of the last successful flush.
+    /// Writes every value to the file; false (and a log line) when the write failed or the file
+    /// would be larger than kMaxFileBytes, in which case the file keeps the values of the last
+    /// successful flush.
     bool flush();
     const std::filesystem::path& file() const { return file_; }
 

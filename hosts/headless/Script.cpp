@@ -1,14 +1,19 @@
 #include "hosts/headless/Script.hpp"
 
+#include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 
 #include "Classes/kit/ArtCanvas.hpp"
 #include "engine/base/Random.hpp"
+#include "engine/platform/GLView.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
@@ -113,8 +118,28 @@ std::string ScriptRunner::check(const std::vector<std::string>& w, const std::st
                 return "'" + w[i] + "' is not a number";
             }
         }
-        const bool counts =
-            command == "frames" || command == "surface" || (command == "drag" && w.size() == 7);
+        if (command == "surface") {
+            const auto width = integer(w[1]), height = integer(w[2]);
+            if (!width || !height || !eng::surfaceSizeProblem(*width, *height).empty()) {
+                char problem[160];
+                std::snprintf(problem, sizeof problem,
+                              "'surface' takes W H from %d %d to %d %d, not %.40s %.40s",
+                              eng::kMinSurfaceSide, eng::kMinSurfaceSide, eng::kMaxSurfaceSide,
+                              eng::kMaxSurfaceSide, w[1].c_str(), w[2].c_str());
+                return problem;
+            }
+            return {};
+        }
+        const bool touches = command == "down" || command == "move" || command == "up" || command == "cancel";
+        if (touches && w.size() == 4) {
+            // A finger is numbered as a screen numbers it: a whole number that fits an int.
+            const auto finger = integer(w[3]);
+            if (!finger || *finger < 0 || *finger > std::numeric_limits<int>::max()) {
+                return "'" + w[3] + "' is not a finger number (a whole number from 0 to " +
+                       std::to_string(std::numeric_limits<int>::max()) + ")";
+            }
+        }
+        const bool counts = command == "frames" || (command == "drag" && w.size() == 7);
         if (counts) {
             for (std::size_t i = command == "drag" ? 6 : 1; i < w.size(); ++i) {
                 const auto n = integer(w[i]);
@@ -206,9 +231,14 @@ void ScriptRunner::drag(eng::Vec2 fromPixel, eng::Vec2 toPixel, double seconds, 
 
 std::string ScriptRunner::execute(const std::vector<std::string>& w, const std::string& rest) {
     const std::string& c = w[0];
-    auto num = [&](std::size_t i) { return static_cast<float>(*number(w[i])); };
+    // A point's coordinates may be any finite number: beyond what a float holds they are taken
+    // as the largest float (the module's door clamps them to what a screen can deliver).
+    auto num = [&](std::size_t i) {
+        const double v = std::clamp(*number(w[i]), -double{FLT_MAX}, double{FLT_MAX});
+        return static_cast<float>(v);
+    };
     auto point = [&](std::size_t i) { return toView({num(i), num(i + 1)}); };
-    auto id = [&](std::size_t i) { return w.size() > i ? static_cast<int>(*number(w[i])) : 0; };
+    auto id = [&](std::size_t i) { return w.size() > i ? static_cast<int>(*integer(w[i])) : 0; };
     auto touch = [this](TouchPhase phase, int finger, eng::Vec2 pixel) {
         module_.touches(phase, {{finger, pixel}});
     };

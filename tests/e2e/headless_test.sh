@@ -87,7 +87,7 @@ bad_option "--assets $work" "lacks the game's files (no splash_mooncrab_portarit
 bad_option "--seed abc" "--seed takes a whole number from 0 to 18446744073709551615, not abc"
 bad_option "--seed -5" "not -5"
 bad_option "--seed 18446744073709551616" "not 18446744073709551616"
-bad_option "--frame 10x10" "--frame takes WxH from 16x16 to 8192x8192"
+bad_option "--frame 10x10" "--frame takes WxH from 16x16 to 4096x4096"
 bad_option "--frame 320x480px" "not 320x480px"
 bad_option "--character 4" "4 not in {2,3}"
 bad_option "--quit-after soon" "--quit-after"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/kit/Globals.hpp"
+#include "engine/platform/GLView.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/storage/FileUtils.hpp"
 #include "tests/game/DesignPoints.hpp"
@@ -89,6 +90,37 @@ TEST_F(DesignTest, WithoutAReadableCapturedPictureThePlainBackgroundShows) {
     ASSERT_EQ(log().errorLines.size(), 1u);
     EXPECT_NE(log().errorLines[0].find("Image_Save1.png cannot be read"), std::string::npos)
         << log().errorLines[0];
+}
+
+TEST_F(DesignTest, ACapturedPictureLargerThanTheLargestSurfaceIsRefusedAndThePlainBackgroundShows) {
+    const struct {
+        int width, height;
+        bool taken;
+    } sizes[] = {{eng::kMaxSurfaceSide, 1, true},
+                 {1, eng::kMaxSurfaceSide, true},
+                 {eng::kMaxSurfaceSide + 1, 1, false},
+                 {1, eng::kMaxSurfaceSide + 1, false}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        log().errorLines.clear();
+        eng::Image picture{size.width, size.height, {}};
+        picture.rgba.assign(static_cast<std::size_t>(size.width * size.height * 4), 255);
+        ASSERT_TRUE(eng::FileUtils::instance().writeToolFile(dataDir() / "Image_Save1.png",
+                                                             *eng::encodePng(picture, nullptr)));
+        director().replaceScene(Design::scene());
+        frames(1);
+        view = static_cast<Design*>(director().runningScene()->children()[0].get());
+        if (size.taken) {
+            EXPECT_EQ(view->background->contentSize(),
+                      eng::Size(static_cast<float>(size.width), static_cast<float>(size.height)));
+            EXPECT_TRUE(log().errorLines.empty());
+            continue;
+        }
+        EXPECT_EQ(view->background->imageName(), "Background_Drawing.png");
+        ASSERT_EQ(log().errorLines.size(), 1u);
+        EXPECT_NE(log().errorLines[0].find("more than the 4096x4096 it may have"), std::string::npos)
+            << log().errorLines[0];
+    }
 }
 
 TEST_F(DesignTest, TheFingerPaintsTheEraserTakesItAwayAndABrushPaintsAgain) {

@@ -11,7 +11,8 @@ trap 'rm -f "$out"' EXIT
 # store settings ten thousand times, and each store is synced to disk.
 tmp=/tmp
 [[ -d /dev/shm && -w /dev/shm ]] && tmp=/dev/shm
-"$java" -Xcheck:jni -Djava.io.tmpdir="$tmp" -Djava.library.path="$libdir" -cp "$classes" ModuleTest "$assets" \
+# The JVM names files in the locale's encoding, and the test's data folder has a name beyond ASCII.
+LC_ALL=C.UTF-8 "$java" -Xcheck:jni -Djava.io.tmpdir="$tmp" -Djava.library.path="$libdir" -cp "$classes" ModuleTest "$assets" \
     >"$out" 2>&1
 status=$?
 grep -vE '^(POST|response|Scale|[0-9]+ View Scale)' "$out" | grep -E 'jvm:|FAIL|WARNING|FATAL|threw' | head -20

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/storage/FileUtils.hpp"
+#include "tests/engine/EngineTest.hpp"
 
 namespace eng {
 namespace {
@@ -79,6 +80,57 @@ TEST(ImageTest, TheHeaderGivesTheSizeAndRefusesWhatDecodingRefuses) {
         EXPECT_FALSE(decodePng(bytes, nullptr));
         EXPECT_FALSE(error.empty());
     }
+}
+
+TEST(ImageTest, AFileFromOutsideIsDecodedOnlyWithinTheSidesAndTheBytesItMayHave) {
+    test::TempDir dir;
+    const std::filesystem::path file = dir.path() / "Image_Save1.png";
+    const auto pixels = [](int w, int h) { return std::vector<std::uint8_t>(std::size_t(w * h * 4), 200); };
+    // IHDR alone claiming these sides: nothing that follows is read.
+    const auto claiming = [](std::uint32_t w, std::uint32_t h) {
+        std::string ihdr;
+        for (const std::uint32_t v : {w, h}) {
+            for (int shift = 24; shift >= 0; shift -= 8) {
+                ihdr.push_back(static_cast<char>((v >> shift) & 0xff));
+            }
+        }
+        ihdr += std::string("\x08\x06\x00\x00\x00", 5);
+        return "\x89PNG\r\n\x1a\n" + chunk("IHDR", ihdr) + std::string(1000, '\0');
+    };
+    const std::string small = straightPng(8, 8, pixels(8, 8));
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* refusal;  // null: decoded
+    } cases[] = {
+        {"at the limit", small, nullptr},
+        {"one pixel wider", straightPng(9, 8, pixels(9, 8)),
+         "its header gives 9x8 pixels, more than the 8x8"},
+        {"one pixel higher", straightPng(8, 9, pixels(8, 9)),
+         "its header gives 8x9 pixels, more than the 8x8"},
+        {"a huge claim", claiming(16384, 16384), "its header gives 16384x16384 pixels"},
+        {"the largest claim", claiming(0xffffffffu, 0xffffffffu), "its header gives 4294967295x4294967295"},
+        {"more bytes than 8x8 pixels need", small + std::string((1 << 20) + 300, '\0'),
+         "the file is larger than"},
+        {"no PNG", "GIF89a and then some more bytes", "not a PNG file"},
+        {"shorter than a header", small.substr(0, 20), "not a PNG file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(FileUtils::instance().writeToolFile(file, c.bytes));
+        std::string error;
+        const std::optional<Image> image = readPngFile(file, 8, &error);
+        if (!c.refusal) {
+            ASSERT_TRUE(image) << error;
+            EXPECT_EQ(image->width, 8);
+            continue;
+        }
+        EXPECT_FALSE(image);
+        EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(readPngFile(dir.path() / "missing.png", 8, &error));
+    EXPECT_EQ(error, "the file cannot be read");
 }
 
 TEST(ImageTest, PlainPicturesDecodeWithoutLibpngToItsPixelsAndTheRestGoToLibpng) {

@@ -145,9 +145,11 @@ TEST_F(ParticleSystemTest, NumbersBeyondAnyRangeAreHeldInRangeBeforeTheyBecomeWh
     }
 }
 
-TEST_F(ParticleSystemTest, AMissingOrBadPlistGivesOneLineAndAnEmptySystem) {
+TEST_F(ParticleSystemTest, AMissingOrDamagedListGivesAnEmptySystemAndOneLineTheFirstTimeOnly) {
     writeAsset("bad.plist", "<plist><dict><key>maxParticles</key><real>ten</real></dict></plist>");
     writeAsset("notexture.plist", "<plist><dict><key>maxParticles</key><real>10</real></dict></plist>");
+    writeAsset("broken-texture.plist", fountainPlist(base64(gzip("not a picture"))));
+    writeAsset("not-base64.plist", fountainPlist("%%%%"));
     const struct {
         const char* file;
         const char* line;
@@ -155,18 +157,31 @@ TEST_F(ParticleSystemTest, AMissingOrBadPlistGivesOneLineAndAnEmptySystem) {
         {"absent.plist", "particles \"absent.plist\": no such file in the assets folder"},
         {"bad.plist", "particles \"bad.plist\": not a property list"},
         {"notexture.plist", "particles \"notexture.plist\": no texture"},
+        {"broken-texture.plist",
+         "particles \"broken-texture.plist\": no texture: the embedded texture cannot be read ("},
+        {"not-base64.plist",
+         "particles \"not-base64.plist\": no texture: the embedded texture cannot be read (not base64)"},
     };
     Scene& scene = startScene();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         log().errorLines.clear();
-        Ptr<ParticleSystem> system = ParticleSystem::create(c.file);
-        scene.addChild(system);
-        frames(10);
-        EXPECT_FALSE(system->isValid());
-        EXPECT_EQ(system->particleCount(), 0u);
-        ASSERT_EQ(log().errorLines.size(), 1u);
-        EXPECT_EQ(log().errorLines[0].rfind(c.line, 0), 0u) << log().errorLines[0];
+        for (int effect = 0; effect < 5; ++effect) {  // a game makes the same effect again and again
+            Ptr<ParticleSystem> system = ParticleSystem::create(c.file);
+            scene.addChild(system);
+            frames(2);
+            EXPECT_FALSE(system->isValid());
+            EXPECT_EQ(system->particleCount(), 0u);
+        }
+        std::vector<std::string> aboutTheList;
+        for (const std::string& line : log().errorLines) {
+            if (line.rfind("particles", 0) == 0) {
+                aboutTheList.push_back(line);
+            }
+        }
+        ASSERT_EQ(aboutTheList.size(), 1u) << "for five effects";
+        EXPECT_EQ(aboutTheList[0].rfind(c.line, 0), 0u) << aboutTheList[0];
+        EXPECT_LE(log().errorLines.size(), 2u) << "besides it, at most the texture file's own line, once";
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -61,6 +62,21 @@ TEST_F(FileUtilsTest, AnAtomicWriteReplacesTheFileWhole) {
     EXPECT_NE(error.find("cannot create"), std::string::npos);
     EXPECT_FALSE(files.readFile(dataDir() / "nothing-here").has_value());
     EXPECT_EQ(files.writablePath().back(), '/');
+}
+
+TEST_F(FileUtilsTest, ABoundedReadGivesAtMostTheBytesAskedFor) {
+    FileUtils& files = FileUtils::instance();
+    const auto path = dataDir() / "settings.txt";
+    const std::string text(40000, 'x');  // more than one chunk of the reader's
+    ASSERT_TRUE(files.writeToolFile(path, text));
+    for (const std::size_t max : {std::size_t{0}, std::size_t{1}, std::size_t{16385}, text.size(),
+                                  text.size() + 1, std::size_t{1} << 30}) {
+        SCOPED_TRACE(max);
+        const auto bytes = files.readFile(path, max);
+        ASSERT_TRUE(bytes.has_value());
+        EXPECT_EQ(bytes->size(), std::min(max, text.size()));
+    }
+    EXPECT_FALSE(files.readFile(dataDir() / "nothing-here", 10).has_value());
 }
 
 TEST_F(FileUtilsTest, TheGamesWritesInTheDataFolderAreRecordedAndToolFilesAreNot) {

@@ -155,6 +155,88 @@ TEST_F(SettingsStoreTest, ACorruptFileIsSetAsideAndTheStoreStartsFromDefaults) {
     }
 }
 
+TEST_F(SettingsStoreTest, AFileAtTheSizeLimitLoadsAndOneByteLargerIsSetAsideWhole) {
+    // A well-formed file padded with empty lines to the size asked for.
+    auto fileOf = [](std::size_t size) {
+        std::string text = "# sniffle-clinic settings 1\nint HighScore 7\n";
+        text.resize(size, '\n');
+        return text;
+    };
+    for (const std::size_t size : {SettingsStore::kMaxFileBytes, SettingsStore::kMaxFileBytes + 1}) {
+        const bool tooLarge = size > SettingsStore::kMaxFileBytes;
+        SCOPED_TRACE(size);
+        log().errorLines.clear();
+        std::filesystem::remove(file().string() + ".corrupt");
+        writeFile(fileOf(size));
+        SettingsStore store(file());
+        EXPECT_EQ(store.getInt("HighScore", -1), tooLarge ? -1 : 7);
+        if (!tooLarge) {
+            EXPECT_TRUE(log().errorLines.empty());
+            continue;
+        }
+        ASSERT_EQ(log().errorLines.size(), 1u);
+        EXPECT_NE(log().errorLines[0].find("is larger than 1048576 bytes; set aside"), std::string::npos)
+            << log().errorLines[0];
+        EXPECT_EQ(std::filesystem::file_size(file().string() + ".corrupt"), size) << "kept as it was";
+    }
+}
+
+TEST_F(SettingsStoreTest, KeysAndValuesAtTheLengthLimitAreKeptAndOneByteLongerAreRefused) {
+    const std::string atLimit(SettingsStore::kMaxValueBytes, '%');  // three bytes each in the file
+    const std::string tooLong = atLimit + "x";
+    {
+        SettingsStore store(file());
+        store.setString("name", atLimit);
+        store.setString(atLimit, "long key");
+        EXPECT_TRUE(log().errorLines.empty());
+        const std::size_t writes = recorder().ofKind("store").size();
+        store.setString("name", tooLong);
+        store.setInt(tooLong, 1);
+        EXPECT_EQ(log().errorLines.size(), 2u) << "one line each";
+        EXPECT_EQ(recorder().ofKind("store").size(), writes) << "a refused value is no write";
+        EXPECT_EQ(store.getString("name"), atLimit) << "the store keeps what it held";
+        EXPECT_FALSE(store.contains(tooLong));
+        ASSERT_TRUE(store.flush());
+    }
+    log().errorLines.clear();
+    EXPECT_EQ(SettingsStore(file()).getString("name"), atLimit);
+    EXPECT_EQ(SettingsStore(file()).getString(atLimit), "long key");
+    EXPECT_TRUE(log().errorLines.empty());
+
+    // A file someone else wrote with a longer value or key is refused when it is read.
+    const std::string lines[] = {"string name " + std::string(tooLong.size(), 'a') + "\n",
+                                 "int " + std::string(tooLong.size(), 'k') + " 3\n"};
+    for (const std::string& line : lines) {
+        log().errorLines.clear();
+        std::filesystem::remove(file().string() + ".corrupt");
+        writeFile("# sniffle-clinic settings 1\nint HighScore 7\n" + line);
+        EXPECT_EQ(SettingsStore(file()).getInt("HighScore", -1), -1);
+        ASSERT_EQ(log().errorLines.size(), 1u);
+        EXPECT_NE(log().errorLines[0].find("line 3 holds a key or value longer than 4096 bytes; set aside"),
+                  std::string::npos)
+            << log().errorLines[0];
+    }
+}
+
+TEST_F(SettingsStoreTest, AFlushThatWouldWriteAFileOverTheSizeLimitIsRefusedAndTheOldFileStays) {
+    SettingsStore store(file());
+    store.setInt("HighScore", 42);
+    ASSERT_TRUE(store.flush());
+    const std::string value(SettingsStore::kMaxValueBytes, '%');
+    for (std::size_t i = 0; i * value.size() * 3 <= SettingsStore::kMaxFileBytes; ++i) {
+        store.setString("picture " + std::to_string(i), value);
+    }
+    log().errorLines.clear();
+    EXPECT_FALSE(store.flush());
+    ASSERT_EQ(log().errorLines.size(), 1u);
+    EXPECT_NE(log().errorLines[0].find("flush refused"), std::string::npos) << log().errorLines[0];
+    log().errorLines.clear();
+    SettingsStore reopened(file());
+    EXPECT_EQ(reopened.getInt("HighScore"), 42);
+    EXPECT_FALSE(reopened.contains("picture 0"));
+    EXPECT_TRUE(log().errorLines.empty());
+}
+
 TEST_F(SettingsStoreTest, TheSharedStoreLivesInTheWritableDirectory) {
     SettingsStore::shared().setBool("Ad_Gravity_Bottom", false);
     SettingsStore::shared().flush();

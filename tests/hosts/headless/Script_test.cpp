@@ -159,6 +159,46 @@ TEST_F(ScriptTest, ABadLineStopsTheRunBeforeAnythingHappensAndNamesTheLine) {
     }
 }
 
+TEST_F(ScriptTest, AFingerNumberOrASurfaceSizeOutOfRangeIsABadLineAndAPointMayBeAnyFiniteNumber) {
+    const char* finger = "is not a finger number (a whole number from 0 to 2147483647)";
+    const char* surface = "'surface' takes W H from 16 16 to 4096 4096, not ";
+    const struct {
+        const char* line;
+        std::string refusal;  // empty: the line runs
+    } cases[] = {
+        {"down 1 1 0", ""},
+        {"up 1 1 2147483647", ""},
+        {"move 1 1 2147483648", std::string("'2147483648' ") + finger},
+        {"cancel 1 1 -1", std::string("'-1' ") + finger},
+        {"down 100 100 1e20", std::string("'1e20' ") + finger},
+        {"down 1 1 1.5", std::string("'1.5' ") + finger},
+        {"down 1 1 1e300", std::string("'1e300' ") + finger},
+        {"down 1 1 -1e300", std::string("'-1e300' ") + finger},
+        {"down 1 1 nan", "'nan' is not a number"},
+        {"down 1e300 -1e300 1", ""},
+        {"move -1e300 1e300", ""},
+        {"surface 16 16", ""},
+        {"surface 4096 4096", ""},
+        {"surface 15 480", std::string(surface) + "15 480"},
+        {"surface 320 4097", std::string(surface) + "320 4097"},
+        {"surface 16384 16384", std::string(surface) + "16384 16384"},
+        {"surface 1e300 480", std::string(surface) + "1e300 480"},
+        {"surface -1e300 480", std::string(surface) + "-1e300 480"},
+        {"surface nan 480", "'nan' is not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::optional<ScriptError> error;
+        traceOf(std::string(c.line) + "\n", &error);
+        if (c.refusal.empty()) {
+            EXPECT_FALSE(error) << error->message;
+            continue;
+        }
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->message, c.refusal);
+    }
+}
+
 TEST_F(ScriptTest, TheDumpHasEveryFieldOfEveryNodeAndTheScreenshotIsWritten) {
     const auto dump = dataDir() / "scene.json";
     const auto shot = dataDir() / "shot.png";

@@ -32,9 +32,35 @@ public class ModuleTest {
         return Files.readString(data.resolve("settings.txt"));
     }
 
+    /** From the main menu (with the scene at full height) into the feeding scene. */
+    static boolean enterStory() {
+        AndroidJNI.ScaleMyView("99");  // full height again: |0.99 + 0.01|
+        frames(300);  // the characters have walked in
+        long story = count("mainScreenFalse");
+        // Character 2 stands at (100, 150) window points: (200, 660) view pixels.
+        for (int tap = 0; tap < 2; tap++) {
+            GameLib.nativeTouchBegin(0, 200f, 660f);
+            GameLib.nativeTouchEnd(0, 200f, 660f);
+            frames(5);
+        }
+        frames(200);  // 1.5 s to the change, a fade of 1 s
+        return count("mainScreenFalse") == story + 1;
+    }
+
+    /** Whether this bridge message takes the game back to the main menu. */
+    static boolean goesHome(String json) {
+        long homes = count("showMore");
+        GameLib.nativeBridgeMessage(json);
+        frames(3);
+        return count("showMore") == homes + 1;
+    }
+
     public static void main(String[] args) throws Exception {
         Path assets = Path.of(args[0]);
-        Path data = Files.createTempDirectory("sniffle-jvm");
+        // A data folder named with characters of two and four bytes in UTF-8: the module must
+        // take the path as Java holds it (and make the folder itself).
+        Path top = Files.createTempDirectory("sniffle-jvm");
+        Path data = top.resolve("caf\u00e9 \uD83D\uDE00");
         Thread.currentThread().setName("GLThread");
         GameLib.nativeSetPaths(assets.toString(), data.toString());
         GameLib.nativeInit(640, 960);
@@ -131,7 +157,20 @@ public class ModuleTest {
         }
         check(count("getInstance:GLThread") >= times, "every Back reached the Java side");
 
-        try (var files = Files.walk(data)) {
+        // Messages from the bridge carry Java's text as it is: an emoji, a lone surrogate (which
+        // becomes U+FFFD) and U+0000 (one zero byte, which no JSON text may hold raw).
+        check(enterStory(), "a tap on character 2 twice starts the story");
+        long homes = count("showMore");
+        GameLib.nativeBridgeMessage("{\"calling_method_name\":\"ChangeLabelSelector\"}\u0000 and more");
+        frames(3);
+        check(count("showMore") == homes, "a message with U+0000 after its object is not cut short there");
+        check(goesHome("{\"calling_method_name\":\"ChangeLabelSelector\",\"calling_method_params\":\"\uD83D\uDE00\"}"),
+              "a message with an emoji reaches the story scene's handler");
+        check(enterStory(), "the story starts again");
+        check(goesHome("{\"calling_method_name\":\"ChangeLabelSelector\",\"calling_method_params\":\"a\uD83Db\"}"),
+              "a message with a lone surrogate reaches it too");
+
+        try (var files = Files.walk(top)) {
             files.sorted(java.util.Comparator.reverseOrder()).forEach(p -> p.toFile().delete());
         }
         if (failures > 0) {
