@@ -147,7 +147,13 @@ int runDesktop(const DesktopOptions& o) {
     eng::Renderer& renderer = *module.renderer();
     module.surfaceCreated(drawableW, drawableH);
     if (!o.scene.empty() && !module.startAt(o.scene, o.character)) {
+        // As the headless host: a scene asked for by name that is not there ends the run.
         std::cerr << "sniffle-clinic: there is no scene " << o.scene << "\n";
+        eng::Director::instance().reset();
+        sdl().SDL_GL_DeleteContext(context);
+        sdl().SDL_DestroyWindow(window);
+        sdl().SDL_Quit();
+        return 2;
     }
 
     // Window points to drawable pixels (they differ on high-density screens).
