@@ -53,4 +53,10 @@ shots=("$work"/keys/screenshot-*.png)
 [[ ${#shots[@]} -eq 2 && -f "${shots[0]}" ]] || fail "two presses of F12 did not leave two dated screenshots: ${shots[*]}"
 [[ "$(basename "${shots[0]}")" =~ ^screenshot-[0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{6}(-2)?\.png$ ]] || fail "screenshot name ${shots[0]}"
 [[ -f "$work/keys/settings.txt" ]] || fail "no settings after Ctrl+Q"
-echo "desktop host: the first scene showed; title, screenshots and Ctrl+Q work"
+# A scene that is not there ends the run with exit code 2, as in the headless host.
+rc=0
+SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x1024x24" \
+    "$game" --frame 270x405 --data-dir "$work/nosuch" --scene NoSuch --quit-after 1.5 > "$work/nosuch.out" 2>&1 || rc=$?
+[[ $rc -eq 2 ]] || fail "--scene NoSuch exited $rc: $(cat "$work/nosuch.out")"
+grep -q "there is no scene NoSuch" "$work/nosuch.out" || fail "--scene NoSuch did not say so: $(cat "$work/nosuch.out")"
+echo "desktop host: the first scene showed; title, screenshots and Ctrl+Q work; an unknown scene exits 2"
