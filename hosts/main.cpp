@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -91,6 +93,24 @@ std::string checkAssets(const std::filesystem::path& dir) {
     return {};
 }
 
+// A data folder given on the command line must take the settings and the captured picture: one
+// that cannot is a bad command line, said at once, not a game that loses what the child did.
+std::string checkDataDir(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::filesystem::path probe = dir / ".sniffle-clinic-write-check";
+    {
+        std::ofstream out(probe);
+        if (out && (out << "ok") && out.flush()) {
+            out.close();
+            std::filesystem::remove(probe, ec);
+            return {};
+        }
+    }
+    return "the data folder " + dir.string() + " cannot be written" +
+           (ec ? " (" + ec.message() + ")" : std::string(" (no file can be made in it)"));
+}
+
 // The assets of an installed game (share/sniffle-clinic/assets beside the bin folder it runs from),
 // else those of the build it was made in.
 std::string defaultAssets() {
@@ -157,6 +177,11 @@ int run(int argc, char** argv) {
         return 2;
     }
     h.assetsDir = d.assetsDir = assets;
+    if (const std::string problem = dataDir.empty() ? std::string() : checkDataDir(dataDir);
+        !problem.empty()) {
+        std::cerr << "sniffle-clinic: " << problem << "\n";
+        return 2;
+    }
     h.dataDir = d.dataDir = dataDir;
     h.scene = d.scene;
     h.character = d.character;

@@ -306,6 +306,7 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w, const std::
         eng::Renderer* renderer = module_.renderer();
         if (!renderer || !renderer->saveScreenshot(w[1], &error)) {
             eng::logError("screenshot %s: %s", w[1].c_str(), error.c_str());
+            return "the picture cannot be written to " + w[1] + ": " + error;
         }
     } else if (c == "dump") {
         const eng::Scene* scene = eng::Director::instance().runningScene();
@@ -313,6 +314,7 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w, const std::
         std::string error;
         if (!eng::FileUtils::instance().writeToolFile(w[1], json, &error)) {
             eng::logError("dump %s: %s", w[1].c_str(), error.c_str());
+            return "the dump cannot be written to " + w[1] + ": " + error;
         }
     }
     return {};

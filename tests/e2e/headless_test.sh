@@ -92,6 +92,25 @@ bad_option "--frame 320x480px" "not 320x480px"
 bad_option "--character 4" "4 not in {2,3}"
 bad_option "--quit-after soon" "--quit-after"
 bad_option "--no-such-option" "--no-such-option"
+touch "$work/a-file"
+set +e
+"$game" --headless --data-dir "$work/a-file/data" --script "$work/tray.txt" 2> "$work/flag.err" > /dev/null
+code=$?
+set -e
+[[ $code -eq 2 ]] || fail "an unwritable --data-dir exited with $code, not 2"
+grep -qF "the data folder $work/a-file/data cannot be written" "$work/flag.err" || fail "the unwritable data folder was not named: $(cat "$work/flag.err")"
+bad_option "--scene NoSuch" "there is no scene NoSuch"
+
+# A picture or a dump that cannot be written stops the run at its line, exit 3.
+for command in "screenshot $work/a-file/shot.png" "dump $work/a-file/tree.json"; do
+    printf 'wait 0.1\n%s\n' "$command" > "$work/unwritable.txt"
+    set +e
+    "$game" --headless --data-dir "$work/unwritable" --script "$work/unwritable.txt" 2> "$work/unwritable.err" > /dev/null
+    code=$?
+    set -e
+    [[ $code -eq 3 ]] || fail "'$command' to an unwritable place exited with $code, not 3"
+    grep -qF "unwritable.txt:2: the " "$work/unwritable.err" || fail "'$command' did not name its line: $(cat "$work/unwritable.err")"
+done
 "$game" --version | grep -qE '^sniffle-clinic [0-9.]+ \(commit ([0-9a-f]{12}(-modified)?|unknown)\)$' || fail "--version: $("$game" --version)"
 
 # The window's, the network's and the sound's libraries are opened when first used, not at exec:
