@@ -15,6 +15,7 @@ namespace eng {
     X(SDL_Quit)                  \
     X(SDL_QuitSubSystem)         \
     X(SDL_GetError)              \
+    X(SDL_GetCurrentVideoDriver) \
     X(SDL_CreateWindow)          \
     X(SDL_DestroyWindow)         \
     X(SDL_SetWindowTitle)        \

@@ -111,6 +111,18 @@ int runDesktop(const DesktopOptions& o) {
         std::cerr << "sniffle-clinic: cannot start the window system: " << sdl().SDL_GetError() << "\n";
         return 1;
     }
+    // A display named but not there (a stale DISPLAY) makes SDL fall back to a driver with no
+    // window at all, where the game would run unseen: say so instead, unless the user chose it.
+    const char* driver = sdl().SDL_GetCurrentVideoDriver();
+    const std::string used = driver ? driver : "";
+    if (!std::getenv("SDL_VIDEODRIVER") && used != "x11" && used != "wayland") {
+        const char* display = std::getenv("DISPLAY");
+        std::cerr << "sniffle-clinic: cannot open a window: the display "
+                  << (display ? std::string("DISPLAY=") + display : std::string("named by WAYLAND_DISPLAY"))
+                  << " does not answer; run the headless demo instead: sniffle-clinic --headless\n";
+        sdl().SDL_Quit();
+        return 1;
+    }
     sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

@@ -59,4 +59,9 @@ SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x1024x24" \
     "$game" --frame 270x405 --data-dir "$work/nosuch" --scene NoSuch --quit-after 1.5 > "$work/nosuch.out" 2>&1 || rc=$?
 [[ $rc -eq 2 ]] || fail "--scene NoSuch exited $rc: $(cat "$work/nosuch.out")"
 grep -q "there is no scene NoSuch" "$work/nosuch.out" || fail "--scene NoSuch did not say so: $(cat "$work/nosuch.out")"
-echo "desktop host: the first scene showed; title, screenshots and Ctrl+Q work; an unknown scene exits 2"
+# A display that is named but does not answer is said so at once, not played to no window.
+rc=0
+DISPLAY=:973 WAYLAND_DISPLAY= SDL_AUDIODRIVER=dummy timeout 20 "$game" --data-dir "$work/stale" > "$work/stale.out" 2>&1 || rc=$?
+[[ $rc -eq 1 ]] || fail "a stale DISPLAY exited $rc: $(cat "$work/stale.out")"
+grep -q "the display DISPLAY=:973 does not answer" "$work/stale.out" || fail "a stale DISPLAY was not named: $(cat "$work/stale.out")"
+echo "desktop host: the first scene showed; title, screenshots and Ctrl+Q work; an unknown scene exits 2; a stale display is named"
