@@ -153,6 +153,7 @@ int run(int argc, char** argv) {
     app.add_option("--trace", h.trace, "headless: where the trace goes");
     app.add_option("--analytics-url", analyticsUrl,
                    "where the analytics hits go instead of the built-in endpoint");
+    app.add_flag("--verbose", d.verbose, "window: the game's debug lines on the console too");
     app.add_option("--quit-after", d.quitAfter, "window: quit after this many seconds (for tests)")
         ->check(CLI::Range(0.0, 86400.0));
     app.add_option("--screenshot-at-exit", d.screenshotAtExit,

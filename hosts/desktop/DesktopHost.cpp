@@ -10,6 +10,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "engine/context/EngineContext.hpp"
 #include "engine/net/HttpClient.hpp"
 #include "engine/platform/EventRecorder.hpp"
+#include "engine/platform/Log.hpp"
 #include "engine/platform/Sdl.hpp"
 #include "engine/render/ImageDecoder.hpp"
 #include "engine/render/Renderer.hpp"
@@ -44,6 +46,22 @@ private:
 
 /// Shows what the Java side would do (more-games button, ads, analytics, message boxes) on the
 /// console and in the window's title, so a person sees it happen.
+// A player's console shows what went wrong, not the game's running commentary: debug lines only
+// with --verbose.
+class ConsoleLog final : public eng::LogSink {
+public:
+    explicit ConsoleLog(bool verbose) : verbose_(verbose) {}
+    void debug(std::string_view line) override {
+        if (verbose_) {
+            std::cerr << line << "\n";
+        }
+    }
+    void error(std::string_view line) override { std::cerr << line << "\n"; }
+
+private:
+    bool verbose_;
+};
+
 class ConsoleRecorder final : public eng::EventRecorder {
 public:
     explicit ConsoleRecorder(SDL_Window* window) : window_(window) {}
@@ -103,6 +121,7 @@ int runDesktop(const DesktopOptions& o) {
         std::setlocale(LC_CTYPE, "C.UTF-8");
     }
     eng::EngineContext engine;  // first made, last gone: the window and GL context outlive none of it
+    eng::setLogSink(std::make_unique<ConsoleLog>(o.verbose));
     if (!sdl().error.empty()) {
         std::cerr << "sniffle-clinic: cannot start the window system: " << sdl().error << "\n";
         return 1;

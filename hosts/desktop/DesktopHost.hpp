@@ -17,6 +17,8 @@ struct DesktopOptions {
     /// frame to this file first (empty: none).
     double quitAfter = 0;
     std::filesystem::path screenshotAtExit;
+    /// The game's debug lines on the console too (errors always show).
+    bool verbose = false;
 };
 
 /// True when a display (X11 or Wayland) is there to open a window on.
