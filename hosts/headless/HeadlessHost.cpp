@@ -309,7 +309,7 @@ std::string sampleAndAmbulance() {
            "back\n"
            "wait 5\n" +
            miniGame("minigame_1.png", "27-fruit-collect-help") +
-           "child 8\n"
+           "child 4\n"
            "screenshot @/28-fruit-collect.png\n"
            "child 60\n"
            "wait 1.5\n"
