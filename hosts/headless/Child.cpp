@@ -133,10 +133,6 @@ bool Child::play(const eng::Scene& scene) {
     if (eng::Director::instance().isInTransition() || scene.isLeaving()) {
         return false;
     }
-    const Sight sight(scene);
-    if (!sight.popup().empty()) {
-        return false;
-    }
     const std::string game = scene.layerClassName();
     void (Child::*strategy)(const Sight&) = game == "FruitCollect"      ? &Child::collectFruit
                                             : game == "BasketFruit"     ? &Child::catchInBaskets
@@ -146,17 +142,27 @@ bool Child::play(const eng::Scene& scene) {
     if (!strategy) {
         return false;
     }
-    // The help picture shows until the first touch: a finger on its middle starts the level, and
-    // the child starts remembering afresh (as it does in a scene it has not played before).
-    const std::vector<Seen> help = sight.all("HelpScreen_");
-    if (playing_ != &scene || !help.empty()) {
+    const Sight sight(scene);
+    if (!sight.popup().empty()) {
+        return false;
+    }
+    // The help picture shows until the first touch: one finger on its middle starts the level
+    // (one that fades away is already going), and the child starts remembering afresh, as it does
+    // in a scene it has not played before.
+    std::optional<Seen> help;
+    for (const Seen& s : sight.all("HelpScreen_")) {
+        if (s.node->opacity() == 255) {
+            help = s;
+        }
+    }
+    if (playing_ != &scene || help) {
         playing_ = &scene;
         frame_ = lastTap_ = 0;
         lastX_ = 160;
         lastSeen_.clear();
     }
-    if (!help.empty()) {
-        const eng::Vec2 middle{help.front().box.midX(), help.front().box.midY()};
+    if (help) {
+        const eng::Vec2 middle{help->box.midX(), help->box.midY()};
         touch(TouchPhase::Began, middle);
         touch(TouchPhase::Ended, middle);
     }

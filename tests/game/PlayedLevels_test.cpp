@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "Classes/BasketFruit.hpp"
 #include "Classes/FlappyFruit.hpp"
@@ -72,7 +74,12 @@ TEST_F(PlayedLevelTest, FruitCollectIsWonByTiltingTheSeatUnderTheFruitsEveryFram
         EXPECT_TRUE(completed(*game));
         EXPECT_EQ(count("audio", "file", "fruit collect.mp3"), static_cast<std::size_t>(level.catches));
         EXPECT_FALSE(child.play(*director().runningScene())) << "the child plays on under the popup";
+        const auto touches = std::count_if(log().debugLines.begin(), log().debugLines.end(),
+                                           [](const std::string& line) { return line.starts_with("X=="); });
+        EXPECT_EQ(touches, 1)
+            << "one finger on the help picture (each touch's end is logged), none while it fades";
         recorder().events.clear();
+        log().debugLines.clear();
     }
 }
 
