@@ -27,6 +27,7 @@ constexpr const char* kScriptHelp =
     "  drag X1 Y1 X2 Y2 S [STEPS]    down, STEPS (10) moves over S seconds, up\n"
     "  tapnode IMAGE [N]             tap the N-th (1st) visible node showing IMAGE, topmost first\n"
     "  dragnode IMAGE X Y S [STEPS]  drag that node's centre to X Y\n"
+    "  child S                       a child plays the running mini-game for up to S seconds\n"
     "  back                          the Back key\n"
     "  tilt AX [AY AZ]               an accelerometer reading in g\n"
     "  message TEXT                  TEXT arrives on the message bridge\n"

@@ -255,6 +255,19 @@ std::string treatment(int character, const std::function<std::string(const char*
            shot("21-injection") + "wait 5.5\n";
 }
 
+// From the main menu through the mini-games popup into the game of the button showing `button`,
+// with a screenshot of its help picture (`shot`; empty: none).
+std::string miniGame(const char* button, const char* shot) {
+    return std::string(
+               "tap 646 879\n"
+               "wait 2\n"
+               "tapnode ") +
+           button +
+           "\n"
+           "wait 3\n" +
+           (*shot ? "screenshot @/" + std::string(shot) + ".png\n" : std::string());
+}
+
 // The food sample spooned into the box, the ambulance, the go-paint button and the drawing.
 std::string sampleAndAmbulance() {
     // Where each piece lies in the bowl, as the spoon's tip must meet it (the tip is 95, 5 off).
@@ -291,33 +304,44 @@ std::string sampleAndAmbulance() {
            "tapnode Category1_Clip_Art_2.png\n"
            "wait 0.8\n"
            "screenshot @/26-drawing.png\n"
-           "# Back to the main menu, and the first mini-game: fruit collect, steered by tilting\n"
+           "# Back to the main menu, and the four mini-games, each handed to a child who plays by what\n"
+           "# is drawn: fruit collect, the seat steered by a tilt every frame to a completed level\n"
            "back\n"
-           "wait 5\n"
-           "tap 646 879\n"
-           "wait 2\n"
-           "tapnode minigame_1.png\n"
-           "wait 3\n"
-           "screenshot @/27-fruit-collect-help.png\n"
-           "tap 384 512\n"
-           "wait 2\n"
-           "tilt 0.4\n"
-           "wait 1\n"
-           "tilt -0.4\n"
-           "wait 2\n"
+           "wait 5\n" +
+           miniGame("minigame_1.png", "27-fruit-collect-help") +
+           "child 4\n"
            "screenshot @/28-fruit-collect.png\n"
-           "# and basket fruit: the character steered under the falling fruit\n"
+           "child 60\n"
+           "wait 1.5\n"
+           "screenshot @/28b-fruit-collect-completed.png\n"
+           "# shoot the fruit: the arm aimed by a drag, a fruit shot each reload\n"
            "back\n"
-           "wait 5\n"
-           "tap 646 879\n"
-           "wait 2\n"
-           "tapnode minigame_3.png\n"
-           "wait 3\n"
-           "tap 384 512\n"
-           "wait 3\n"
-           "tilt 0.3\n"
-           "wait 2\n"
+           "wait 5\n" +
+           miniGame("minigame_2.png", "28c-shoot-help") +
+           "child 6\n"
+           "screenshot @/28d-shoot-the-fruit.png\n"
+           "child 60\n"
+           "wait 1.5\n"
+           "screenshot @/28e-shoot-completed.png\n"
+           "# basket fruit: each basket tilted under its own fruit\n"
+           "back\n"
+           "wait 5\n" +
+           miniGame("minigame_3.png", "") +
+           "child 8\n"
            "screenshot @/29-basket-fruit.png\n"
+           "child 60\n"
+           "wait 1.5\n"
+           "screenshot @/29b-basket-completed.png\n"
+           "# flappy fruit: taps through the gaps to the fruit, for 30 s or until the run ends; then the\n"
+           "# fall (1.5 s at most) and the fade to a new run are over before Back\n"
+           "back\n"
+           "wait 5\n" +
+           miniGame("minigame_4.png", "29c-flappy-help") +
+           "child 6\n"
+           "screenshot @/29d-flappy-fruit.png\n"
+           "child 24\n"
+           "screenshot @/29e-flappy-scored.png\n"
+           "wait 3\n"
            "# and Alena's story from the main menu to the food sample\n"
            "back\n"
            "wait 5\n"

@@ -102,6 +102,9 @@ void ScriptRunner::frames(int n) {
 
 std::string ScriptRunner::check(const std::vector<std::string>& w, const std::string& rest) const {
     const std::string& command = w[0];
+    if (command == "child") {
+        return checkChild(w);
+    }
     for (const Arity& a : kNumeric) {
         if (command != a.name) {
             continue;
@@ -276,6 +279,8 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w, const std::
             drag(*at, toView({num(2), num(3)}), *number(w[4]),
                  w.size() > 5 ? static_cast<int>(*integer(w[5])) : 10);
         }
+    } else if (c == "child") {
+        playAsChild(*number(w[1]));
     } else if (c == "back") {
         module_.backKey();
     } else if (c == "tilt") {
@@ -361,6 +366,31 @@ std::optional<ScriptError> ScriptRunner::run(const std::string& text) {
         }
     }
     return std::nullopt;
+}
+
+std::string ScriptRunner::checkChild(const std::vector<std::string>& w) {
+    if (w.size() != 2) {
+        return "'child' takes 1 number, not " + std::to_string(w.size() - 1);
+    }
+    const std::optional<double> seconds = number(w[1]);
+    if (!seconds) {
+        return "'" + w[1] + "' is not a number";
+    }
+    return *seconds < 0 || *seconds > 86400 ? "a time must be between 0 and 86400 seconds" : "";
+}
+
+void ScriptRunner::playAsChild(double seconds) {
+    // The child looks and answers before each frame, as a finger and the sensor reach a phone's
+    // game between its frames; it stops when the level's popup shows or the scene is being left,
+    // so the lines after it see the game as the child left it.
+    const int total = static_cast<int>(std::lround(seconds * 60));
+    for (int n = 0; n < total; ++n) {
+        const eng::Scene* scene = eng::Director::instance().runningScene();
+        if (!scene || !child_.play(*scene)) {
+            return;
+        }
+        frames(1);
+    }
 }
 
 }  // namespace host

@@ -9,6 +9,7 @@
 #include "engine/base/Math.hpp"
 #include "engine/platform/GLView.hpp"
 #include "hosts/GameModule.hpp"
+#include "hosts/headless/Child.hpp"
 
 namespace host {
 
@@ -25,7 +26,7 @@ struct ScriptError {
 ///   wait S | frames N | down/move/up/cancel X Y [ID] | tap X Y | drag X1 Y1 X2 Y2 S [STEPS]
 ///   back | tilt AX [AY AZ] | message TEXT | java NAME [ARG] | background | foreground
 ///   surface W H | random V... | screenshot FILE | dump FILE
-///   tapnode IMAGE [N] | dragnode IMAGE X Y S [STEPS]
+///   tapnode IMAGE [N] | dragnode IMAGE X Y S [STEPS] | child S
 class ScriptRunner {
 public:
     /// Drives `module`, whose view is `view` (for turning art-canvas points into view pixels).
@@ -54,8 +55,14 @@ private:
     /// down, `steps` moves spread over `seconds`, up (view pixels).
     void drag(eng::Vec2 fromPixel, eng::Vec2 toPixel, double seconds, int steps);
 
+    /// `child S`: its one argument, a time of 0 to 86400 s; an error message, or empty.
+    static std::string checkChild(const std::vector<std::string>& words);
+    /// Up to `seconds` of play by the child, frame by frame, until it has nothing left to play.
+    void playAsChild(double seconds);
+
     Module& module_;
     const eng::GLView& view_;
+    Child child_{module_};
 };
 
 }  // namespace host

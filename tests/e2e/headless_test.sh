@@ -61,6 +61,27 @@ grep -q '"ev":"scene","class":"Design"' "$folder/trace.jsonl" || fail "the demo 
 grep -q '"ev":"scene","class":"FruitCollect"' "$folder/trace.jsonl" || fail "the demo did not open fruit collect"
 grep -q '"file":"you need to collect maximum fruit.mp3"' "$folder/trace.jsonl" || fail "the demo's fruit collect did not start"
 grep -q '"file":"hey lets catch the fruit.mp3"' "$folder/trace.jsonl" || fail "the demo's basket fruit did not start"
+# Each mini-game of the demo, from its scene to the main menu again: the three timed ones played to a
+# completed first level (five successes fill its bar), the flappy run to fruit scored.
+played() { sed -n "/\"ev\":\"scene\",\"class\":\"$1\"/,/\"ev\":\"scene\",\"class\":\"HelloWorld\"/p" "$folder/trace.jsonl"; }
+completed() {
+    local game="$1" success="$2" lines
+    lines="$(played "$game")"
+    [[ -n "$lines" ]] || fail "the demo did not play $game"
+    grep -q '"file":"level complited.mp3"' <<<"$lines" || fail "the demo's $game level was not completed"
+    [[ $(grep -c "\"file\":\"$success\"" <<<"$lines") -eq 5 ]] || fail "the demo's $game level did not take five $success"
+    ! grep -qE '"file":"(level failed|ops level failed try again).mp3"' <<<"$lines" || fail "the demo's $game level failed"
+}
+completed FruitCollect "fruit collect.mp3"
+completed GameEngineLayer "fruit hit by arrow.mp3"
+completed BasketFruit "basket catch.mp3"
+[[ $(played FruitCollect | grep -c '"text":"Game Complete"') -eq 1 && $(played BasketFruit | grep -c '"text":"Game Complete"') -eq 1 ]] \
+    || fail "the demo's fruit collect and basket fruit did not log Game Complete"
+# A run that scores: the course, and so the score, shifts with whatever comes before in the demo.
+[[ $(played FlappyFruit | grep -c '"file":"point.mp3"') -ge 1 ]] || fail "the demo's flappy run scored no fruit"
+for shot in 28b-fruit-collect-completed 28e-shoot-completed 29b-basket-completed 29e-flappy-scored; do
+    [[ -f "$folder/$shot.png" ]] || fail "the demo did not photograph $shot"
+done
 
 # Starting at a scene, tapping a node by its picture, and a node that is not there (exit 3).
 printf 'wait 1.5\ntapnode mobile_button.png\nwait 1.2\ntapnode no_9.png\ntapnode nothing.png\n' > "$work/tray.txt"

@@ -147,6 +147,10 @@ TEST_F(ScriptTest, ABadLineStopsTheRunBeforeAnythingHappensAndNamesTheLine) {
         {"frames 1.5\n", 1, "'1.5' is not a whole number in range"},
         {"random -1\n", 1, "'-1' is not a 32-bit unsigned value"},
         {"message\n", 1, "'message' needs the text of the message"},
+        {"child\n", 1, "'child' takes 1 number, not 0"},
+        {"child 60 2\n", 1, "'child' takes 1 number, not 2"},
+        {"child soon\n", 1, "'soon' is not a number"},
+        {"child -1\n", 1, "a time must be between 0 and 86400 seconds"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -197,6 +201,17 @@ TEST_F(ScriptTest, AFingerNumberOrASurfaceSizeOutOfRangeIsABadLineAndAPointMayBe
         ASSERT_TRUE(error);
         EXPECT_EQ(error->message, c.refusal);
     }
+}
+
+TEST_F(ScriptTest, AChildHandedAGameThatIsNoMiniGameEndsAtOnceAndTouchesNothing) {
+    std::optional<ScriptError> error;
+    const std::string trace = traceOf("frames 1\nchild 5\ntap 384 512\n", &error);
+    ASSERT_FALSE(error) << error->line << ": " << error->message;
+    EXPECT_NE(trace.find(R"x({"t":0.017,"frame":1,"ev":"log","text":"began 160.0 240.0"})x"),
+              std::string::npos)
+        << "the tap after it came at once, and the only touch is the tap's:\n"
+        << trace;
+    EXPECT_EQ(trace.find("began"), trace.rfind("began")) << trace;
 }
 
 TEST_F(ScriptTest, TheDumpHasEveryFieldOfEveryNodeAndTheScreenshotIsWritten) {
