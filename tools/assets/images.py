@@ -142,15 +142,15 @@ def eating_bg1():
         c.polygon([(x, 30), (x + 80, 30), (x + 40, 92)])
         c.fill_stroke((P["red"], P["yellow"], P["teal"], P["pink"])[k % 4], width=4)
     c.line([(c.x0, 30), (c.x1, 30)], width=5)
-    c.rounded(70, 130, 120, 140, 10)  # the drawing: a house under a sun
+    c.rounded(70, 175, 120, 140, 10)  # the drawing, a house under a sun, below the gear button
     c.fill_stroke(P["orange"], width=7)
-    c.rounded(84, 144, 92, 112, 4)
+    c.rounded(84, 189, 92, 112, 4)
     c.fill_stroke(P["white"], width=4, gradient=False)
-    c.ellipse(150, 170, 14, 14)
+    c.ellipse(150, 215, 14, 14)
     c.fill_stroke(P["yellow"], width=3)
-    c.polygon([(98, 215), (122, 190), (146, 215)])
+    c.polygon([(98, 260), (122, 235), (146, 260)])
     c.fill_stroke(P["red"], width=3)
-    c.rounded(104, 215, 36, 30, 2)
+    c.rounded(104, 260, 36, 30, 2)
     c.fill_stroke(P["blue"], width=3)
     c.rounded(64, 500, 130, 16, 6)  # the shelf with a jar and a little plant
     c.fill_stroke(P["brown"], width=5)
