@@ -36,11 +36,10 @@ void GLView::update() {
     const float sy = frameSize_.height / designSize_.height;
     if (policy_ == ResolutionPolicy::NoBorder) {
         // The widest crop allowed is a 16:9 frame's: across, at least 9/16 of the design's height
-        // (or all of its width, when that is less) stays visible.
+        // (or all of its width, when that is less) stays visible; up and down, all of it does.
         constexpr float kTallestCroppedAspect = 16.0f / 9.0f;
-        const float visibleWidthAtCap =
-            std::min(designSize_.width, designSize_.height / kTallestCroppedAspect);
-        scale_ = std::min(std::max(sx, sy), frameSize_.width / visibleWidthAtCap);
+        const float safeWidth = std::min(designSize_.width, designSize_.height / kTallestCroppedAspect);
+        scale_ = std::min(sy, frameSize_.width / safeWidth);
     } else {
         scale_ = std::min(sx, sy);
     }
@@ -55,6 +54,11 @@ Rect GLView::visibleRect() const {
     const float w = std::min(designSize_.width, frameSize_.width / scale_);
     const float h = std::min(designSize_.height, frameSize_.height / scale_);
     return {x0, y0, w, h};
+}
+
+Rect GLView::shownRect() const {
+    return {-viewport_.minX() / scale_, -viewport_.minY() / scale_, frameSize_.width / scale_,
+            frameSize_.height / scale_};
 }
 
 Vec2 GLView::viewToDesign(Vec2 pixel) const {

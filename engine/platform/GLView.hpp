@@ -8,11 +8,12 @@ namespace eng {
 
 /// How the design resolution maps onto the frame.
 enum class ResolutionPolicy {
-    /// Uniform scale by the larger of the two ratios, centred; what overflows the frame is cropped.
-    /// On a frame taller than 16:9 (today's 19.5:9 and 20:9 phones) the scale stops at what a
-    /// 16:9 frame of the same width would give: the sides are cropped no more than on a 16:9
-    /// phone, which keeps a portrait design's corner buttons on the screen, and bands above and
-    /// below take the rest (the renderer extends the design's top and bottom rows into them).
+    /// Uniform scale, centred, that fills the frame as far as the design's safe window allows:
+    /// all of the design's height and, across, at least what a 16:9 frame shows of it (the safe
+    /// window, where a portrait design keeps what must be tapped or read). Between 2:3 and 16:9
+    /// the sides are cropped; a frame taller than 16:9 (today's 19.5:9 and 20:9 phones) shows the
+    /// world above and below the design, and one wider than 2:3 (a tablet, a landscape window) the
+    /// world beside it: the scene graph is drawn there as anywhere, and touches reach it.
     NoBorder,
     /// Uniform scale by the smaller ratio, centred; the rest of the frame stays empty.
     ShowAll,
@@ -55,6 +56,9 @@ public:
     Rect viewport() const { return viewport_; }
     /// The part of the design space the frame shows, in points.
     Rect visibleRect() const;
+    /// All that the frame shows, in points: the design space and, on a frame of another shape,
+    /// the world beyond it (origin and size may reach past the design on either side).
+    Rect shownRect() const;
 
     /// A frame pixel (origin top-left, y down, as touches arrive) to design points (origin bottom-left).
     Vec2 viewToDesign(Vec2 pixel) const;

@@ -140,9 +140,6 @@ Renderer::~Renderer() {
             glDeleteProgram(p.id);
         }
     }
-    if (bandTexture_) {
-        glDeleteTextures(1, &bandTexture_);
-    }
 }
 
 bool Renderer::linkProgram(Program& program, const char* prelude) {
@@ -213,8 +210,6 @@ void Renderer::contextRecreated() {
     vertices_.clear();
     targets_.clear();
     programs_[kPlain] = programs_[kTinted] = Program{};  // they died with the old context
-    bandTexture_ = 0;
-    bandWidth_ = 0;
     Texture2D::reloadAll();
     RenderTexture::rebuildAll();
     init();
@@ -229,9 +224,10 @@ void Renderer::applyTarget(const Target& target) {
                static_cast<GLint>(std::lround(target.viewport.minY())),
                static_cast<GLsizei>(std::lround(target.viewport.size.width)),
                static_cast<GLsizei>(std::lround(target.viewport.size.height)));
-    // Design points to clip space: (0, 0) … (w, h) onto (-1, -1) … (1, 1). Each program takes
-    // the mapping when it next draws.
+    // Design points to clip space: origin … origin + (w, h) onto (-1, -1) … (1, 1). Each program
+    // takes the mapping when it next draws.
     targetScale_ = {2.0f / target.design.width, 2.0f / target.design.height};
+    targetOffset_ = {-1.0f - target.origin.x * targetScale_.x, -1.0f - target.origin.y * targetScale_.y};
     for (Program& p : programs_) {
         p.mapped = false;
     }
@@ -246,17 +242,17 @@ void Renderer::useProgram(bool tinted) {
     }
     if (!program.mapped) {
         glUniform2f(program.scale, targetScale_.x, targetScale_.y);
-        glUniform2f(program.offset, -1.0f, -1.0f);
+        glUniform2f(program.offset, targetOffset_.x, targetOffset_.y);
         program.mapped = true;
     }
 }
 
-void Renderer::pushTarget(GLuint framebuffer, Rect viewportPixels, Size designPoints) {
+void Renderer::pushTarget(GLuint framebuffer, Rect viewportPixels, Size designPoints, Vec2 origin) {
     if (recording_) {
         replayFrame();  // what the screen collected goes out before another target draws
     }
     flush();
-    targets_.push_back({framebuffer, viewportPixels, designPoints});
+    targets_.push_back({framebuffer, viewportPixels, designPoints, origin});
     applyTarget(targets_.back());
 }
 
@@ -267,10 +263,12 @@ Renderer::Drawn Renderer::popTarget() {
         const Target& t = targets_.back();
         if (!t.drawn.isEmpty()) {
             const Vec2 scale = t.pixelsPerPoint();
-            const float x0 = std::max(0.0f, std::floor(t.drawn.minX() * scale.x));
-            const float y0 = std::max(0.0f, std::floor(t.drawn.minY() * scale.y));
-            const float x1 = std::min(t.viewport.size.width, std::ceil(t.drawn.maxX() * scale.x));
-            const float y1 = std::min(t.viewport.size.height, std::ceil(t.drawn.maxY() * scale.y));
+            const float x0 = std::max(0.0f, std::floor((t.drawn.minX() - t.origin.x) * scale.x));
+            const float y0 = std::max(0.0f, std::floor((t.drawn.minY() - t.origin.y) * scale.y));
+            const float x1 =
+                std::min(t.viewport.size.width, std::ceil((t.drawn.maxX() - t.origin.x) * scale.x));
+            const float y1 =
+                std::min(t.viewport.size.height, std::ceil((t.drawn.maxY() - t.origin.y) * scale.y));
             if (x1 > x0 && y1 > y0) {
                 drawn.pixels = Rect{x0, y0, x1 - x0, y1 - y0};
             }
@@ -291,7 +289,7 @@ void Renderer::clear(Color4F color) {
     if (!targets_.empty()) {
         Target& t = targets_.back();
         const bool blank = color.r == 0 && color.g == 0 && color.b == 0 && color.a == 0;
-        t.drawn = blank ? Rect{} : Rect{{0, 0}, t.design};
+        t.drawn = blank ? Rect{} : Rect{t.origin, t.design};
         t.cleared = true;
     }
 }
@@ -307,7 +305,10 @@ void Renderer::drawFrame(Scene* running) {
         Texture2D::settleDecoded(kUploadBytesPerFrame);
     }
     uploadedThisFrame_ = false;
-    pushTarget(view_.framebuffer(), view_.viewport(), view_.designSize());
+    // The whole frame, which shows the design space and, on a frame of another shape, the world
+    // beyond it.
+    const Rect shown = view_.shownRect();
+    pushTarget(view_.framebuffer(), Rect{{0, 0}, view_.frameSize()}, shown.size, shown.origin);
     glClearColor(0, 0, 0, 1);
     glClear(depthPass_ ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
     recording_ = depthPass_;
@@ -318,7 +319,6 @@ void Renderer::drawFrame(Scene* running) {
         replayFrame();
     }
     popTarget();
-    extendIntoBands();
     lastFrameDrawCalls_ = drawCalls_;
     view_.present();
     // A new scene has taken over (a transition's end included): the pictures only the old one
@@ -339,60 +339,6 @@ bool Renderer::readyForNewScene() {
     return Texture2D::settleDecoded(kUploadBytesPerFrame);
 }
 
-// A frame taller than the design's cropped shape has bands above and below the design space
-// (GLView's NoBorder). Each column of a band takes the colour of the design's edge row above or
-// below it, so the backdrop seems to go on: the sky upwards, the floor downwards.
-void Renderer::extendIntoBands() {
-    const Size frame = view_.frameSize();
-    const Rect design = view_.viewport();
-    const int frameWidth = static_cast<int>(std::lround(frame.width));
-    const int frameHeight = static_cast<int>(std::lround(frame.height));
-    const int bottom = static_cast<int>(std::lround(design.minY()));
-    const int top = static_cast<int>(std::lround(design.maxY()));
-    const int x0 = std::max(0, static_cast<int>(std::lround(design.minX())));
-    const int x1 = std::min(frameWidth, static_cast<int>(std::lround(design.maxX())));
-    if ((bottom <= 0 && top >= frameHeight) || x1 <= x0 || top - bottom < 1) {
-        return;
-    }
-    const int width = x1 - x0;
-    if (!bandTexture_) {
-        glGenTextures(1, &bandTexture_);
-    }
-    bindTexture(bandTexture_);
-    if (bandWidth_ != width) {
-        // RGB: a copy may not ask for channels the screen lacks, and a window may have no alpha.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        bandWidth_ = width;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, view_.framebuffer());
-    boundFramebuffer_ = view_.framebuffer();
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x0, bottom, width, 1);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 1, x0, top - 1, width, 1);
-
-    pushTarget(view_.framebuffer(), Rect{{0, 0}, frame}, frame);  // in frame pixels
-    const auto band = [&](float y0, float y1, float v) {
-        Quad quad;
-        const float xs[2] = {static_cast<float>(x0), static_cast<float>(x1)};
-        const float ys[2] = {y0, y1};
-        for (int corner = 0; corner < 4; ++corner) {
-            const int i = corner % 2, j = corner / 2;
-            quad.corners[corner] = Vertex{xs[i], ys[j], static_cast<float>(i), v, 255, 255, 255, 255};
-        }
-        drawQuad(bandTexture_, BlendFunc{GL_ONE, GL_ZERO}, quad);
-    };
-    if (bottom > 0) {
-        band(0, static_cast<float>(bottom), 0.25f);  // row 0, the design's bottom row
-    }
-    if (top < frameHeight) {
-        band(static_cast<float>(top), frame.height, 0.75f);  // row 1, its top row
-    }
-    popTarget();
-}
-
 void Renderer::visit(Node& node) {
     const AffineTransform parent =
         node.parent() ? node.parent()->nodeToWorldTransform() : AffineTransform::identity();
@@ -403,9 +349,9 @@ bool Renderer::outsideTarget(const Rect& bounds) const {
     if (targets_.empty()) {
         return false;
     }
-    const Size design = targets_.back().design;
-    return bounds.maxX() <= 0 || bounds.maxY() <= 0 || bounds.minX() >= design.width ||
-           bounds.minY() >= design.height;
+    const Target& t = targets_.back();
+    return bounds.maxX() <= t.origin.x || bounds.maxY() <= t.origin.y ||
+           bounds.minX() >= t.origin.x + t.design.width || bounds.minY() >= t.origin.y + t.design.height;
 }
 
 void Renderer::bindTexture(GLuint texture) {
@@ -551,8 +497,8 @@ void Renderer::replayFrame() {
                 const auto first = opaqueVertices_.begin() + static_cast<std::ptrdiff_t>(q * 4);
                 OcclusionGrid::Corners pixels;
                 for (int c = 0; c < 4; ++c) {
-                    pixels[c] = {screen.viewport.minX() + first[c].x * scale.x,
-                                 screen.viewport.minY() + first[c].y * scale.y};
+                    pixels[c] = {screen.viewport.minX() + (first[c].x - screen.origin.x) * scale.x,
+                                 screen.viewport.minY() + (first[c].y - screen.origin.y) * scale.y};
                 }
                 if (occlusion_.hides(pixels)) {
                     continue;

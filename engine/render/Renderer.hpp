@@ -97,7 +97,9 @@ public:
         /// The target was cleared: nothing drawn before the push is left.
         bool cleared = false;
     };
-    void pushTarget(GLuint framebuffer, Rect viewportPixels, Size designPoints);
+    /// Draws into `framebuffer`'s `viewportPixels` from now on, which show the points of
+    /// `designPoints` from `origin` (the point at the viewport's lower-left corner) on.
+    void pushTarget(GLuint framebuffer, Rect viewportPixels, Size designPoints, Vec2 origin = {});
     /// Ends drawing into the current target (the one before it draws again).
     Drawn popTarget();
     /// Clears the current target.
@@ -123,6 +125,7 @@ private:
         GLuint framebuffer;
         Rect viewport;
         Size design;
+        Vec2 origin;   // the design point at the viewport's lower-left corner
         Rect drawn{};  // design points; kept only where quads go out directly (not the screen's two passes)
         bool cleared = false;
         /// Viewport pixels a design point spans, across and up.
@@ -150,7 +153,6 @@ private:
     void applyTarget(const Target& target);
     void drawRange(GLuint texture, BlendFunc blend, bool tinted, const Vertex* vertices, std::size_t quads);
     void replayFrame();
-    void extendIntoBands();
     bool worthAnOpaqueDraw(const Quad& quad) const;
     /// The quad lands wholly off the current target's design space.
     bool outsideTarget(const Rect& bounds) const;
@@ -160,7 +162,8 @@ private:
     GLView& view_;
     Program programs_[2];  // pictures as they are, and pictures times their quads' colour
     int currentProgram_ = -1;
-    Vec2 targetScale_{1, 1};  // design points to clip space, for the current target
+    Vec2 targetScale_{1, 1};     // design points to clip space, for the current target
+    Vec2 targetOffset_{-1, -1};  // and where its points' origin lands in clip space
     Ptr<Texture2D> white_;
     std::vector<Vertex> vertices_;
     std::vector<std::uint16_t> indices_;
@@ -177,10 +180,7 @@ private:
     std::vector<Vertex> blendVertices_;
     std::vector<Batch> blendBatches_;
     std::vector<Vertex> reversed_;
-    OcclusionGrid occlusion_;  // what the opaque pass has covered so far
-    // The design's bottom and top pixel rows, copied each frame to paint the bands of a tall frame.
-    GLuint bandTexture_ = 0;
-    int bandWidth_ = 0;
+    OcclusionGrid occlusion_;            // what the opaque pass has covered so far
     const Scene* shownScene_ = nullptr;  // the scene the last frame showed (never dereferenced)
     bool uploadedThisFrame_ = false;     // a waiting scene change has had this frame's uploads
 

@@ -92,17 +92,20 @@ TEST(Assets, EveryNamedFileExistsInAValidFormat) {
     }
 }
 
+// Full-screen backgrounds carry bleed around the design's 768 × 1024 canvas (strips around their own
+// tile): 48 canvas units beside it for a 3:4 tablet and 128 above and below for a 20:9 phone; the
+// popup backdrop shown in window points carries the same bands in points (20 and 60).
 TEST(Assets, PicturesKeepTheSizesTheScenesRelyOn) {
     const std::map<std::string, std::pair<int, int>> exact = {
-        {"eating_bg1.png", {768, 1024}},
-        {"treatment_view_bg1.png", {768, 1024}},
-        {"main_sky_bg.png", {768, 1024}},
-        {"splash_mooncrab_portarit.png", {768, 1024}},
+        {"eating_bg1.png", {864, 1280}},
+        {"treatment_view_bg1.png", {864, 1280}},
+        {"main_sky_bg.png", {864, 1280}},
+        {"splash_mooncrab_portarit.png", {864, 1280}},
         {"Background_Drawing.png", {320, 480}},
-        {"LevelCompleted_DARKBG.png", {320, 480}},
-        {"BackgroundPart1.png", {768, 2048}},
-        {"ambulance_sky1.png", {1536, 1024}},
-        {"ambulance_bg2.png", {1536, 1024}},
+        {"LevelCompleted_DARKBG.png", {360, 600}},
+        {"BackgroundPart1.png", {864, 2304}},
+        {"ambulance_sky1.png", {1728, 1280}},
+        {"ambulance_bg2.png", {1728, 1280}},
         {"Arrow_iphone.png", {8, 86}},
         {"Intersect.png", {30, 30}},
         {"Intersection.png", {100, 90}},
@@ -125,6 +128,10 @@ TEST(Assets, FrameSetsAndLayeredPicturesShareOneSize) {
         {"vomitin_box1.png", "vomitin_box2.png"},
         {"torch_button.png", "torch_1.png", "torch_2.png"},
         {"milkbutton.png", "milkbutton_shadow.png"},
+        {"eating_bg1.png", "eating_bg2.png", "treatment_view_bg1.png", "treatment_view_bg2.png",
+         "light_bg.png", "bg_dark.png", "main_sky_bg.png", "main_bg.png", "Bg_1.png", "Bg_2.png",
+         "ShootFruitBg_1.png", "Background_Flying.png", "splash_mooncrab_portarit.png"},
+        {"ambulance_sky1.png", "ambulance_sky2.png", "ambulance_bg1.png", "ambulance_bg2.png"},
         {"light1.png", "light2.png"},
         {"bee1.png", "bee2.png"},
         {"cutpump1.png", "cutpump2.png"},
@@ -157,6 +164,61 @@ TEST(Assets, FrameSetsAndLayeredPicturesShareOneSize) {
             EXPECT_EQ(sizeOf(name), first) << name << " beside " << group.front();
         }
     }
+}
+
+int alphaAt(const Image& image, int x, int y) {
+    return image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3];
+}
+
+// What a tall phone or a tablet shows beyond the design window is drawn: the backgrounds are opaque
+// out to every edge of their bleed, and the layers in front of them (ground, table, blanket, street)
+// cover their whole bottom row and the bottom of both sides.
+TEST(Assets, BackgroundsAreDrawnOutToTheirBleed) {
+    for (const char* name : {"main_sky_bg.png", "eating_bg1.png", "Bg_1.png", "Bg_2.png",
+                             "Background_Flying.png", "BackgroundPart1.png", "ambulance_sky1.png",
+                             "ambulance_sky2.png", "splash_mooncrab_portarit.png"}) {
+        SCOPED_TRACE(name);
+        const auto image = picture(name);
+        ASSERT_TRUE(image);
+        const int w = image->width, h = image->height;
+        for (int x = 0; x < w; x += 7) {
+            ASSERT_EQ(alphaAt(*image, x, 0), 255) << x;
+            ASSERT_EQ(alphaAt(*image, x, h - 1), 255) << x;
+        }
+        for (int y = 0; y < h; y += 7) {
+            ASSERT_EQ(alphaAt(*image, 0, y), 255) << y;
+            ASSERT_EQ(alphaAt(*image, w - 1, y), 255) << y;
+        }
+    }
+    for (const char* name : {"main_bg.png", "eating_bg2.png", "treatment_view_bg2.png", "ShootFruitBg_1.png",
+                             "ambulance_bg1.png", "ambulance_bg2.png", "treatment_view_bg1.png"}) {
+        SCOPED_TRACE(name);
+        const auto image = picture(name);
+        ASSERT_TRUE(image);
+        const int w = image->width, h = image->height;
+        for (int x = 0; x < w; ++x) {
+            ASSERT_EQ(alphaAt(*image, x, h - 1), 255) << x;
+        }
+        for (int y = h - 100; y < h; ++y) {
+            ASSERT_EQ(alphaAt(*image, 0, y), 255) << y;
+            ASSERT_EQ(alphaAt(*image, w - 1, y), 255) << y;
+        }
+    }
+}
+
+// The wall monitor is drawn behind the treatment room's wall: the wall has a window where it hangs
+// (centred at (566, 922) on the canvas, y up; 48 and 128 units of bleed), and is wall everywhere else
+// at that height.
+TEST(Assets, TheTreatmentWallShowsTheMonitorThroughAWindow) {
+    const auto wall = picture("treatment_view_bg1.png");
+    ASSERT_TRUE(wall);
+    const int top = 128 + (1024 - 922);
+    EXPECT_EQ(alphaAt(*wall, 48 + 566, top), 0);
+    EXPECT_EQ(alphaAt(*wall, 48 + 566 - 90, top - 60), 0);
+    EXPECT_EQ(alphaAt(*wall, 48 + 566 + 90, top + 60), 0);
+    EXPECT_EQ(alphaAt(*wall, 48 + 566 - 140, top), 255);
+    EXPECT_EQ(alphaAt(*wall, 48 + 566 + 140, top), 255);
+    EXPECT_EQ(alphaAt(*wall, 48 + 566, top + 110), 255);
 }
 
 TEST(Assets, BrushesAreWhiteShapesAndHitMarkersAreInvisible) {

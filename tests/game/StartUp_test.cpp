@@ -34,10 +34,16 @@ TEST_F(GameTest, StartUpStoresTheSettingsWhateverAnEarlierRunLeftAndRunsTheSplas
 }
 
 TEST_F(GameTest, TheWindowIsAlways320By480) {
-    for (eng::Size frame : {eng::Size{640, 960}, eng::Size{720, 1280}, eng::Size{1536, 2048}}) {
-        module.surfaceCreated(static_cast<int>(frame.width), static_cast<int>(frame.height));
+    // The frame filled, cropped at most to the 16:9 window across and never up and down: a tablet
+    // shows all of the design's height.
+    const struct {
+        eng::Size frame;
+        float scale;
+    } cases[] = {{{640, 960}, 2}, {{720, 1280}, 1280.0f / 480}, {{1536, 2048}, 2048.0f / 480}};
+    for (const auto& c : cases) {
+        module.surfaceCreated(static_cast<int>(c.frame.width), static_cast<int>(c.frame.height));
         EXPECT_EQ(director().winSize(), eng::Size(320, 480));
-        EXPECT_NEAR(view().scale(), std::max(frame.width / 320, frame.height / 480), 1e-4);
+        EXPECT_NEAR(view().scale(), c.scale, 1e-4);
     }
 }
 

@@ -2,6 +2,8 @@
 pixels (the canvas is 768 × 1024); see the art direction for the rules behind them."""
 import math
 
+import cairo
+
 import characters as ch
 from kit import Canvas, PALETTE as P, INK, lighter, darker
 
@@ -35,31 +37,84 @@ def marker(w, h):
 
 
 # --- backgrounds -------------------------------------------------------------------------------------
+#
+# Bleed. The scenes place every full-screen background at the middle of the 768 × 1024 canvas with the
+# design scale, and the view shows the world beyond the design window on screens of another shape: a
+# 20:9 phone sees 60 points (128 canvas units) above and below it, a 3:4 tablet 20 points (48 units)
+# beside it. So a background is drawn on 768 + 2 × 48 by 1024 + 2 × 128 = 864 × 1280 units, centred on
+# the same point: the design window is unchanged, the sky goes on up, the floor or ground goes on down,
+# the walls go on sideways. Drawing coordinates stay the design's (0…768, 0…1024); fills run to the
+# bled edges and outlines run only along edges meant to be seen (a hill's top, a table's front).
+
+BLEED_X, BLEED_Y = 48, 128
+
+
+def backdrop(w=768, h=1024, bx=BLEED_X, by=BLEED_Y):
+    """A picture of w × h design units with bleed around it, drawn in design coordinates; x0…x1 and
+    y0…y1 are the bled edges."""
+    c = Canvas(w + 2 * bx, h + 2 * by)
+    c.cr.translate(bx, by)
+    c.x0, c.y0, c.x1, c.y1 = -bx, -by, w + bx, h + by
+    c.dw, c.dh = w, h
+    return c
+
+
+def edges(c):
+    """The bled edges of a backdrop, or a plain picture's own."""
+    return getattr(c, "x0", 0), getattr(c, "y0", 0), getattr(c, "x1", c.w), getattr(c, "y1", c.h)
+
+
+def ramp(c, top, bottom, y0, y1, extend_to=None):
+    """A vertical gradient that is top at y0 and bottom at y1 and goes on at the same rate beyond them
+    as far as extend_to = (ya, yb): the design window looks as before, the bleed continues it."""
+    ya, yb = extend_to or (y0, y1)
+
+    def at(y):
+        t = (y - y0) / (y1 - y0)
+        return tuple(min(1.0, max(0.0, a + (b - a) * t)) for a, b in zip(top, bottom))
+    c.vertical_gradient(at(ya), at(yb), ya, yb)
+
 
 def sky(c, top=(0.40, 0.70, 0.98), bottom=(0.78, 0.92, 1.0), h=None):
-    c.vertical_gradient(top, bottom, 0, h or c.h)
-    c.cr.rectangle(0, 0, c.w, h or c.h)
+    x0, y0, x1, y1 = edges(c)
+    h = h or getattr(c, "dh", c.h)
+    ramp(c, top, bottom, 0, h, (y0, y1))
+    c.cr.rectangle(x0, y0, x1 - x0, y1 - y0)
     c.cr.fill()
 
 
-def hills(c, y, color=P["green"], amp=40, waves=2.0, phase=0.0):
+def ground(c, top_path, color, width=6):
+    """Fills below the curve top_path (a list of points from the left bled edge to the right one) to
+    the bottom bled edge, and outlines only the curve."""
+    x0, y0, x1, y1 = edges(c)
     cr = c.cr
-    cr.move_to(0, c.h)
-    for i in range(0, c.w + 1, 8):
-        cr.line_to(i, y - amp * math.sin(phase + waves * math.pi * i / c.w))
-    cr.line_to(c.w, c.h)
+    cr.move_to(x0 - 10, y1 + 10)
+    for x, y in top_path:
+        cr.line_to(x, y)
+    cr.line_to(x1 + 10, y1 + 10)
     cr.close_path()
-    c.fill_stroke(color, width=6)
+    c.fill_stroke(color, outline=False)
+    c.line(top_path, width=width)
+
+
+def hills(c, y, color=P["green"], amp=40, waves=2.0, phase=0.0, period=None):
+    """Rolling hills whose top is at y; the waves are counted over the design width (or period)."""
+    x0, _, x1, _ = edges(c)
+    period = period or getattr(c, "dw", c.w)
+    xs = list(range(int(x0) - 8, int(x1) + 9, 8))
+    ground(c, [(x, y - amp * math.sin(phase + waves * math.pi * x / period)) for x in xs], color)
 
 
 def room(c, wall, floor, horizon):
-    c.vertical_gradient(lighter(wall, 0.2), wall, 0, horizon)
-    c.cr.rectangle(0, 0, c.w, horizon)
+    x0, y0, x1, y1 = edges(c)
+    h = getattr(c, "dh", c.h)
+    ramp(c, lighter(wall, 0.2), wall, 0, horizon, (y0, horizon))
+    c.cr.rectangle(x0, y0, x1 - x0, horizon - y0)
     c.cr.fill()
-    c.vertical_gradient(floor, darker(floor, 0.15), horizon, c.h)
-    c.cr.rectangle(0, horizon, c.w, c.h - horizon)
+    ramp(c, floor, darker(floor, 0.15), horizon, h, (horizon, y1))
+    c.cr.rectangle(x0, horizon, x1 - x0, y1 - horizon)
     c.cr.fill()
-    c.line([(0, horizon), (c.w, horizon)], width=6)
+    c.line([(x0, horizon), (x1, horizon)], width=6)
 
 
 def window(c, x, y, w, h):
@@ -72,60 +127,125 @@ def window(c, x, y, w, h):
 
 @image("eating_bg1.png")
 def eating_bg1():
-    c = Canvas(768, 1024)
-    room(c, (1.0, 0.90, 0.62), (0.93, 0.72, 0.48), 640)
+    c = backdrop()
+    wall, floor = (1.0, 0.90, 0.62), (0.93, 0.72, 0.48)
+    room(c, wall, floor, 640)
     window(c, 470, 90, 240, 260)
     c.glow(600, 200, 160, (1, 1, 0.8), 0.5)
-    for x in range(0, 768, 96):  # tiles
-        c.line([(x, 640), (x - 60, 1024)], width=3, color=darker((0.93, 0.72, 0.48), 0.2))
+    for x in range(-96, 768 + 192, 96):  # tiles, running on into the bleed at the same slant
+        c.line([(x, 640), (x - 60 * (c.y1 - 640) / 384, c.y1)], width=3, color=darker(floor, 0.2))
+    # The food sample scene shows this wall bare above its table (no child sits in front of it), so
+    # the wall carries a garland, a child's drawing and a shelf, where the feeding child's head and
+    # ears leave room (the face spans x 205…535) and inside what a 16:9 phone shows (x 60…708).
+    for k in range(-1, 11):
+        x = k * 80 + 10
+        c.polygon([(x, 30), (x + 80, 30), (x + 40, 92)])
+        c.fill_stroke((P["red"], P["yellow"], P["teal"], P["pink"])[k % 4], width=4)
+    c.line([(c.x0, 30), (c.x1, 30)], width=5)
+    c.rounded(70, 175, 120, 140, 10)  # the drawing, a house under a sun, below the gear button
+    c.fill_stroke(P["orange"], width=7)
+    c.rounded(84, 189, 92, 112, 4)
+    c.fill_stroke(P["white"], width=4, gradient=False)
+    c.ellipse(150, 215, 14, 14)
+    c.fill_stroke(P["yellow"], width=3)
+    c.polygon([(98, 260), (122, 235), (146, 260)])
+    c.fill_stroke(P["red"], width=3)
+    c.rounded(104, 260, 36, 30, 2)
+    c.fill_stroke(P["blue"], width=3)
+    c.rounded(64, 500, 130, 16, 6)  # the shelf with a jar and a little plant
+    c.fill_stroke(P["brown"], width=5)
+    c.rounded(80, 440, 44, 60, 12)
+    c.fill_stroke(lighter(P["teal"], 0.3), width=5)
+    c.rounded(76, 430, 52, 16, 6)
+    c.fill_stroke(P["red"], width=4)
+    c.rounded(140, 460, 40, 40, 8)
+    c.fill_stroke(P["orange"], width=5)
+    for dx in (-12, 0, 12):
+        c.ellipse(160 + dx, 440 - abs(dx) / 2, 9, 16)
+        c.fill_stroke(P["green"], width=3)
     return c
 
 
 @image("eating_bg2.png")
 def eating_bg2():
-    """The table edge in front, on a transparent picture of the full canvas."""
-    c = Canvas(768, 1024)
-    c.rounded(-20, 760, 808, 300, 30)
-    c.fill_stroke((0.80, 0.52, 0.32), width=8)
-    for x in range(30, 768, 90):
-        c.line([(x, 790), (x + 40, 790)], width=4, color=lighter((0.80, 0.52, 0.32), 0.3))
+    """The table edge in front, on a transparent picture of the background's size: the table top
+    runs out past both sides and down to the bottom of the bleed; only its front edge is outlined."""
+    c = backdrop()
+    wood = (0.80, 0.52, 0.32)
+    ground(c, [(c.x0 - 10, 760), (c.x1 + 10, 760)], wood, width=8)
+    for x in range(-60, 768 + 60, 90):
+        c.line([(x, 790), (x + 40, 790)], width=4, color=lighter(wood, 0.3))
     return c
+
+
+# Where the wall monitor ("treatment_view_bg1_ecg.png", 230 × 170, drawn behind the wall at (566, 922)
+# with the y axis up) shows through the wall: its frame, 8 units in from its edges.
+MONITOR_WINDOW = (566 - 115 + 8, 1024 - 922 - 85 + 8, 214, 154)
 
 
 @image("treatment_view_bg1.png")
 def treatment_bg1():
-    c = Canvas(768, 1024)
+    c = backdrop()
     room(c, (0.72, 0.88, 0.95), (0.80, 0.78, 0.90), 600)
+    # The ceiling: the lamp hangs from it, 76 units above the design window (its top edge at y 1100).
+    c.cr.rectangle(c.x0, c.y0, c.x1 - c.x0, -76 - c.y0)
+    c.fill_stroke(P["white"], outline=False)
+    c.line([(c.x0, -76), (c.x1, -76)], width=6)
+    c.ellipse(352, -76, 40, 10)  # the lamp's ceiling rose
+    c.fill_stroke(P["grey"], width=5)
     window(c, 40, 120, 200, 230)
-    # the bed
+    # The bed, its legs running down into the bleed.
     c.rounded(60, 470, 650, 330, 40)
     c.fill_stroke(P["white"], width=8)
-    c.rounded(40, 430, 60, 420, 20)
+    c.rounded(40, 430, 60, 700, 20)
     c.fill_stroke(P["blue"], width=7)
-    c.rounded(670, 480, 60, 370, 20)
+    c.rounded(670, 480, 60, 650, 20)
     c.fill_stroke(P["blue"], width=7)
+    # The wall monitor's window: cut out, so the monitor and its trace behind the wall show.
+    x, y, w, h = MONITOR_WINDOW
+    c.rounded(x - 4, y - 4, w + 8, h + 8, 24)
+    c.cr.set_operator(cairo.OPERATOR_CLEAR)
+    c.cr.fill()
+    c.cr.set_operator(cairo.OPERATOR_OVER)
     return c
 
 
 @image("treatment_view_bg2.png")
 def treatment_bg2():
-    """The blanket edge and the tool tray in front, on a transparent canvas."""
-    c = Canvas(768, 1024)
-    c.rounded(-20, 880, 808, 180, 24)
-    c.fill_stroke((0.60, 0.80, 0.95), width=8)
+    """The blanket edge and the tool tray in front, on a transparent picture of the background's size;
+    the blanket runs out past both sides and down into the bleed."""
+    c = backdrop()
+    blanket = (0.60, 0.80, 0.95)
+    x0, x1 = c.x0 - 10, c.x1 + 10
+    ground(c, [(x0, 880), (x1, 880)], blanket, width=8)
     c.rounded(10, 900, 748, 110, 30)
     c.fill_stroke(P["cream"], width=6)
     return c
 
 
-@image("treatment_view_bg1_ecg.png", "ecg.png")
-def ecg_monitor(name):
+@image("treatment_view_bg1_ecg.png")
+def ecg_monitor():
     c = Canvas(230, 170)
     c.rounded(8, 8, 214, 154, 22)
     c.fill_stroke((0.30, 0.35, 0.42), width=7)
     c.rounded(24, 24, 182, 110, 12)
     c.fill_stroke((0.05, 0.15, 0.10), width=4, gradient=False)
     c.heart(196, 146, 8)
+    return c
+
+
+@image("ecg.png")
+def ecg_sensor():
+    """A round electrode pad with its cable leaving upward: the picture keeps the monitor's size and
+    its anchor (0.5, 0.85) is the electrode's centre, 85 % of the way up from the bottom, near the top
+    of the tray picture, so nothing hangs below."""
+    c = Canvas(230, 170)
+    cx, cy = 115, 170 * 0.15 + 4
+    c.line([(cx, cy), (cx, -4)], width=12, color=P["grey"])  # the cable, out through the top edge
+    c.ellipse(cx, cy, 27, 24)  # the sticky pad (8/9 as tall as wide: the design scale stretches it)
+    c.fill_stroke(P["white"], width=5)
+    c.ellipse(cx, cy, 14, 12)  # the metal snap
+    c.fill_stroke(P["grey"], width=4)
     return c
 
 
@@ -144,7 +264,7 @@ def ecg_line():
 
 @image("main_sky_bg.png")
 def main_sky():
-    c = Canvas(768, 1024)
+    c = backdrop()
     sky(c)
     c.glow(640, 140, 150, (1, 0.95, 0.6), 0.7)
     return c
@@ -152,10 +272,11 @@ def main_sky():
 
 @image("main_bg.png")
 def main_bg():
-    c = Canvas(768, 1024)
+    """The hills in front of the sky, on a transparent picture of the background's size."""
+    c = backdrop()
     hills(c, 720, (0.55, 0.84, 0.40), 50, 2.2, 0.4)
     hills(c, 800, P["green"], 35, 3.0, 1.3)
-    for x, y in ((90, 860), (300, 900), (560, 870), (700, 930)):
+    for x, y in ((90, 860), (300, 900), (560, 870), (700, 930), (200, 1090), (480, 1060), (650, 1110)):
         for k in range(5):
             a = k * 2 * math.pi / 5
             c.ellipse(x + 10 * math.cos(a), y + 10 * math.sin(a), 8, 8)
@@ -167,43 +288,57 @@ def main_bg():
 
 @image("Bg_1.png", "Bg_2.png", "ShootFruitBg_1.png")
 def minigame_bg(name):
-    c = Canvas(768, 1024)
-    if name in ("Bg_1.png", "ShootFruitBg_1.png") or name == "Bg_2.png":
-        sky(c, (0.45, 0.75, 1.0), (0.85, 0.95, 1.0))
-        c.glow(120, 130, 120, (1, 0.95, 0.5), 0.8)
-        c.cloud(520, 180, 220, 80)
-        c.cloud(240, 320, 160, 60)
+    c = backdrop()
     if name == "ShootFruitBg_1.png":  # foreground scenery over a transparent sky
-        c = Canvas(768, 1024)
         hills(c, 860, P["green"], 30, 2.5, 0.2)
         for x in (90, 660):
             c.rounded(x - 18, 600, 36, 280, 14)
             c.fill_stroke(P["brown"], width=6)
             c.ellipse(x, 590, 90, 70)
             c.fill_stroke(darker(P["green"], 0.1), width=6)
-    elif name == "Bg_2.png":
+        return c
+    sky(c, (0.45, 0.75, 1.0), (0.85, 0.95, 1.0))
+    c.glow(120, 130, 120, (1, 0.95, 0.5), 0.8)
+    c.cloud(520, 180, 220, 80)
+    c.cloud(240, 320, 160, 60)
+    if name == "Bg_2.png":
         hills(c, 880, P["green"], 25, 2.0, 0.9)
-    elif name == "Bg_1.png":
+    else:
         hills(c, 900, (0.55, 0.84, 0.40), 30, 2.0, 0.1)
     return c
 
 
 @image("BackgroundPart1.png")
 def background_part():
-    c = Canvas(768, 2048)
-    sky(c, (0.42, 0.72, 1.0), (0.80, 0.93, 1.0), 2048)
+    """One tile of the fruit-collect sky column: 768 × 2048, placed every 2048 units up and every second
+    one mirrored, so the tiles meet; the bleed (48 sideways, 128 above and below) mirrors the tile's
+    own edge rows, so an overlapping neighbour shows just what the column shows there, and the bands
+    below the first tile and beside the column are sky."""
+    c = backdrop(768, 2048)
+    g = cairo.LinearGradient(0, 0, 0, 2048)
+    g.add_color_stop_rgb(0, 0.42, 0.72, 1.0)
+    g.add_color_stop_rgb(1, 0.80, 0.93, 1.0)
+    g.set_extend(cairo.EXTEND_REFLECT)
+    c.cr.set_source(g)
+    c.cr.rectangle(c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0)
+    c.cr.fill()
     for y in (300, 900, 1500):
         c.cloud(200 + (y % 400), y, 200, 70, alpha=0.9)
     return c
 
 
+# The flappy sky is a strip: each picture stands its width less 2 units after the last, so with the
+# bleed the strip repeats every 862 units; the hills repeat at that period too, so neighbours meet.
+FLYING_STEP = 768 + 2 * BLEED_X - 2
+
+
 @image("Background_Flying.png")
 def background_flying():
-    c = Canvas(768, 1024)
+    c = backdrop()
     sky(c, (0.50, 0.78, 1.0), (0.88, 0.96, 1.0))
     c.cloud(200, 260, 220, 80)
     c.cloud(600, 420, 180, 70)
-    hills(c, 930, (0.60, 0.86, 0.45), 30, 2.0)
+    hills(c, 930, (0.60, 0.86, 0.45), 30, 2.0, period=FLYING_STEP)
     return c
 
 
@@ -212,26 +347,39 @@ def background_drawing():
     return flat(320, 480, (1, 1, 1, 1))
 
 
+# The level popup's backdrop is shown unscaled, in window points: 320 × 480 and the bands a 20:9 phone
+# (60 points above and below) and a 3:4 tablet (20 points beside) show, so they darken too.
 @image("LevelCompleted_DARKBG.png")
 def dark_bg_small():
-    return flat(320, 480, (0, 0, 0, 0.6))
+    return flat(320 + 2 * 20, 480 + 2 * 60, (0, 0, 0, 0.6))
 
 
 @image("bg_dark.png")
 def bg_dark():
-    return flat(768, 1024, (0, 0, 0, 0.55))
+    c = backdrop()
+    c.cr.rectangle(c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0)
+    c.cr.set_source_rgba(0, 0, 0, 0.55)
+    c.cr.fill()
+    return c
 
 
 @image("light_bg.png")
 def light_bg():
-    c = Canvas(768, 1024)
+    c = backdrop()
     c.glow(384, 300, 600, (1, 0.97, 0.75), 0.55)
     return c
 
 
+# The ambulance scene's panels: 1536 × 1024 each, centres 1536 apart, the first at x 798, and the
+# layer moves 300 units left. The first panel's left edge (x 30) would leave the window's left edge and
+# a tablet's band bare before the move, so every panel has 96 units of bleed sideways and 128 above
+# and below. On the right the street panels bleed only road (the next panel's sky is transparent).
+PANEL_BLEED_X = 96
+
+
 @image("ambulance_sky1.png", "ambulance_sky2.png")
 def ambulance_sky(name):
-    c = Canvas(1536, 1024)
+    c = backdrop(1536, 1024, PANEL_BLEED_X)
     sky(c)
     for x in ((200, 600, 1100) if name.endswith("1.png") else (350, 900, 1350)):
         c.cloud(x, 200 + (x % 3) * 60, 220, 80)
@@ -240,10 +388,11 @@ def ambulance_sky(name):
 
 @image("ambulance_bg1.png", "ambulance_bg2.png")
 def ambulance_bg(name):
-    c = Canvas(1536, 1024)
-    shift = 0 if name.endswith("1.png") else 130
+    c = backdrop(1536, 1024, PANEL_BLEED_X)
+    panel = 0 if name.endswith("1.png") else 1
+    shift = 130 * panel
     colors = [P["orange"], P["blue"], P["pink"], P["yellow"], P["teal"], P["purple"]]
-    for i, x in enumerate(range(40 + shift, 1536, 260)):
+    for i, x in enumerate(range(40 + shift, 1536 - 200, 260)):
         h = 260 + (i * 53) % 140
         c.rounded(x, 660 - h, 200, h, 14)
         c.fill_stroke(colors[i % len(colors)], width=7)
@@ -251,23 +400,25 @@ def ambulance_bg(name):
             for wx in (x + 30, x + 120):
                 c.rounded(wx, wy, 50, 40, 6)
                 c.fill_stroke(P["sky"], width=4)
-    c.cr.rectangle(0, 660, 1536, 364)
-    c.fill_stroke((0.45, 0.45, 0.50), width=6)
-    for x in range(0, 1536, 160):
+    # The street: filled to the bled edges, outlined only along its top.
+    ground(c, [(c.x0 - 10, 660), (c.x1 + 10, 660)], (0.45, 0.45, 0.50))
+    first = -((1536 * panel) % 160)  # lane marks every 160 units along the whole street
+    for x in range(first - 160, 1536 + PANEL_BLEED_X, 160):
         c.rounded(x + 20, 840, 90, 16, 8)
         c.fill_stroke(P["white"], width=3)
-    c.rounded(0, 640, 1536, 40, 10)
+    c.rounded(c.x0 - 20, 640, c.x1 - c.x0 + 40, 40, 10)  # the kerb, its ends off the picture
     c.fill_stroke(P["grey"], width=5)
     return c
 
 
 @image("splash_mooncrab_portarit.png")
 def splash():
-    """The maker's card; the lower fifth stays clear for the play button laid over it."""
-    c = Canvas(768, 1024)
+    """The maker's card; the lower fifth stays clear for the play button laid over it. The night sky
+    and its stars run on into the bleed."""
+    c = backdrop()
     sky(c, (0.12, 0.15, 0.40), (0.35, 0.30, 0.65))
-    for i in range(40):
-        x, y = (i * 97) % 768, (i * 53) % 560
+    for i in range(52):
+        x, y = (i * 97) % 864 - BLEED_X, (i * 53) % 688 - BLEED_Y
         c.star(x, y, 6 + i % 5, color=(1, 1, 0.85))
     c.ellipse(384, 250, 140, 140)  # the smiling moon
     c.fill_stroke((1.0, 0.93, 0.60), width=8)

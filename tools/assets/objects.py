@@ -90,14 +90,21 @@ def water_blast():
 
 @image("Sun.png")
 def sun():
+    """The mini-games spin this picture about its centre, so it is a ray ring round a plain disc with
+    no face: what turns is the rays, and nothing looks turned sideways."""
     c = Canvas(180, 180)
     for k in range(12):
         a = k * math.pi / 6
-        c.line([(90 + 60 * math.cos(a), 90 + 60 * math.sin(a)), (90 + 84 * math.cos(a), 90 + 84 * math.sin(a))],
-               width=9, color=P["orange"])
-    c.ellipse(90, 90, 55, 55)
-    c.fill_stroke(P["yellow"], width=6)
-    c.face_dots(90, 92, 50)
+        tip, left, right = 86, a - 0.13, a + 0.13
+        c.polygon([(90 + 58 * math.cos(left), 90 + 58 * math.sin(left)),
+                   (90 + tip * math.cos(a), 90 + tip * math.sin(a)),
+                   (90 + 58 * math.cos(right), 90 + 58 * math.sin(right))])
+        c.fill_stroke(P["orange"] if k % 2 else P["yellow"], width=4)
+    c.ellipse(90, 90, 58, 58)
+    c.fill_stroke(P["orange"], width=6)
+    c.ellipse(90, 90, 44, 44)
+    c.fill_stroke(P["yellow"], width=4, gradient=False)
+    c.glow(90, 90, 44, (1, 1, 0.85), 0.6)
     return c
 
 
@@ -783,15 +790,18 @@ def key(name):
 
 
 def lamp(c, lit):
-    """Hangs from its top edge (anchor (0.5, 1))."""
-    c.rounded(95, 0, 30, 30, 8)
+    """Hangs from its top edge (anchor (0.5, 1)), 76 units above the design window, where the
+    treatment room's ceiling is: a cord runs from the top edge down to the shade, so a tall phone's
+    band above the window shows the lamp hanging from the ceiling; the shade keeps its lower part."""
+    c.line([(110, 0), (110, 58)], width=8, color=P["grey"])
+    c.rounded(96, 50, 28, 18, 6)
     c.fill_stroke(P["grey"], width=5)
     cr = c.cr
-    cr.move_to(30, 120)
-    cr.curve_to(40, 20, 180, 20, 190, 120)
+    cr.move_to(36, 122)
+    cr.curve_to(46, 50, 174, 50, 184, 122)
     cr.close_path()
     c.fill_stroke(P["orange"], width=6)
-    c.ellipse(110, 122, 40, 20)
+    c.ellipse(110, 124, 40, 20)
     c.fill_stroke((1, 1, 0.75) if lit else P["cream"], width=5)
     if lit:
         c.glow(110, 130, 60, (1, 1, 0.7), 0.7)

@@ -11,7 +11,7 @@ struct FrameCase {
     Rect viewport;
 };
 
-TEST(GLView, NoBorderScalesByTheLargerRatioAndCropsTheRestButNoMoreAcrossThanA16By9Frame) {
+TEST(GLView, NoBorderFillsTheFrameButKeepsTheWholeHeightAndAcrossWhatA16By9FrameShows) {
     const FrameCase cases[] = {
         {{320, 480}, 1.0f, {0, 0, 320, 480}},
         {{640, 960}, 2.0f, {0, 0, 640, 960}},
@@ -23,8 +23,10 @@ TEST(GLView, NoBorderScalesByTheLargerRatioAndCropsTheRestButNoMoreAcrossThanA16
         {{1170, 2532},
          1170.0f / 270,
          {-25 * 1170.0f / 270, (2532 - 480 * 1170.0f / 270) / 2, 1386.6667f, 2080}},
-        // Wider than 2:3 (a tablet): top and bottom are cropped.
-        {{768, 1024}, 2.4f, {0, -64, 768, 1152}},
+        // Wider than 2:3 (a tablet, a landscape window): all of the height, the world beside it.
+        {{768, 1024}, 1024.0f / 480, {(768 - 320 * (1024.0f / 480)) / 2, 0, 320 * (1024.0f / 480), 1024}},
+        {{1536, 2048}, 2048.0f / 480, {(1536 - 320 * (2048.0f / 480)) / 2, 0, 320 * (2048.0f / 480), 2048}},
+        {{900, 500}, 500.0f / 480, {(900 - 320 * (500.0f / 480)) / 2, 0, 320 * (500.0f / 480), 500}},
     };
     for (const FrameCase& c : cases) {
         GLView view;
@@ -57,6 +59,21 @@ TEST(GLView, ViewPixelsConvertToDesignPointsWithTheOriginBottomLeft) {
     EXPECT_NEAR(round.y, 456, 1e-3);
     EXPECT_NEAR(view.visibleRect().minX(), 25, 1e-3);
     EXPECT_NEAR(view.visibleRect().size.width, 270, 1e-3);
+}
+
+TEST(GLView, OnAFrameOfAnotherShapeTheWorldBeyondTheDesignIsShownAndTouchedThere) {
+    GLView view;
+    view.setDesignResolution({320, 480}, ResolutionPolicy::NoBorder);
+    view.setFrameSize({1080, 2400});  // 20:9: 4 pixels a point, 60 points above and below
+    EXPECT_NEAR(view.shownRect().minY(), -60, 1e-3);
+    EXPECT_NEAR(view.shownRect().size.height, 600, 1e-3);
+    EXPECT_NEAR(view.viewToDesign({540, 0}).y, 540, 1e-3) << "the top band is the world above";
+    view.setFrameSize({1536, 2048});  // 3:4: 20 points beside the design on each side
+    EXPECT_NEAR(view.shownRect().minX(), -20, 1e-3);
+    EXPECT_NEAR(view.shownRect().size.width, 360, 1e-3);
+    EXPECT_NEAR(view.viewToDesign({0, 1024}).x, -20, 1e-3) << "the left band is the world beside it";
+    EXPECT_NEAR(view.visibleRect().size.width, 320, 1e-3) << "all of the design shows";
+    EXPECT_NEAR(view.visibleRect().size.height, 480, 1e-3);
 }
 
 }  // namespace

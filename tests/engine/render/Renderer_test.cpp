@@ -66,17 +66,22 @@ TEST_F(RendererTest, WhenANewSceneHasTakenOverThePicturesOnlyTheOldOneShowedAreR
     EXPECT_TRUE(cached("fading.png")) << "held by the game elsewhere, so still in use";
 }
 
-TEST_F(RendererTest, OnAScreenTallerThan16By9TheBandsCarryOnTheDesignsTopAndBottomRows) {
-    ASSERT_TRUE(view().recreateSurface({640, 1500}));  // 21:9
+TEST_F(RendererTest, OnAScreenOfAnotherShapeTheWorldBeyondTheDesignIsDrawnInTheBands) {
+    // 21:9: across, 270 of the 320 points show (as on 16:9), 2.37 pixels a point; the design
+    // space is 1138 pixels high, with 181 pixels (76.6 points) of the world above and below it.
+    ASSERT_TRUE(view().recreateSurface({640, 1500}));
     renderer().contextRecreated();
-    // Across, 270 of the 320 points show (as on 16:9): 2.37 pixels a point, the design space
-    // 1138 pixels high, with bands of 181 pixels above and below.
     ASSERT_NEAR(view().viewport().minY(), 181.1, 0.1);
     writeImage("backdrop.png", 320, 480, {200, 40, 40, 255}, {30, 60, 220, 255});
+    writeImage("sky.png", 320, 100, {250, 250, 40, 255}, {250, 250, 40, 255});
     Scene& scene = startScene();
     Ptr<Sprite> backdrop = Sprite::create("backdrop.png");
     backdrop->setAnchorPoint({0, 0});
     scene.addChild(backdrop);
+    Ptr<Sprite> sky = Sprite::create("sky.png");  // drawn with bleed: above the design's top
+    sky->setAnchorPoint({0, 0});
+    sky->setPosition(0, 480);
+    scene.addChild(sky);
     frames(1);
     const Image shot = renderer().readPixels(0, 0, 640, 1500);  // top row first
     auto at = [&](int x, int yFromBottom) {
@@ -86,17 +91,19 @@ TEST_F(RendererTest, OnAScreenTallerThan16By9TheBandsCarryOnTheDesignsTopAndBott
     };
     for (const int x : {0, 320, 639}) {
         SCOPED_TRACE(x);
-        EXPECT_TRUE(colorNear(at(x, 0), {30, 60, 220, 255})) << "the bottom band, at the frame's edge";
-        EXPECT_TRUE(colorNear(at(x, 180), {30, 60, 220, 255})) << "the bottom band, under the design";
-        EXPECT_TRUE(colorNear(at(x, 1320), {200, 40, 40, 255})) << "the top band, over the design";
-        EXPECT_TRUE(colorNear(at(x, 1499), {200, 40, 40, 255})) << "the top band, at the frame's edge";
+        EXPECT_TRUE(colorNear(at(x, 1330), {250, 250, 40, 255})) << "what is drawn above the design shows";
+        EXPECT_TRUE(colorNear(at(x, 1499), {250, 250, 40, 255})) << "up to the frame's edge";
+        EXPECT_TRUE(colorNear(at(x, 1300), {200, 40, 40, 255})) << "the design's top";
+        EXPECT_TRUE(colorNear(at(x, 100), {0, 0, 0, 255})) << "nothing drawn below: the clear colour";
     }
-    // On a screen without bands nothing is drawn outside the design space (the same draw calls).
-    const int withBands = renderer().drawCallsLastFrame();
-    ASSERT_TRUE(view().recreateSurface({640, 960}));
+    // The world beside the design on a tablet's frame: a sprite left of x = 0 shows there.
+    ASSERT_TRUE(view().recreateSurface({768, 1024}));
     renderer().contextRecreated();
+    sky->setPosition(-40, 200);
     frames(1);
-    EXPECT_EQ(renderer().drawCallsLastFrame(), withBands - 1);
+    const Image wide = renderer().readPixels(0, 512, 768, 1);
+    EXPECT_TRUE(colorNear({wide.rgba[4], wide.rgba[5], wide.rgba[6], wide.rgba[7]}, {250, 250, 40, 255}))
+        << "the left band shows what lies left of the design";
 }
 
 }  // namespace
