@@ -6,6 +6,7 @@ contact sheet of every picture and a preview of each assembled character for peo
 
 Usage: generate.py --out DIR [--previews DIR] [--jobs N]"""
 import argparse
+import fnmatch
 import math
 import multiprocessing
 import os
@@ -20,6 +21,7 @@ sys.path.insert(0, HERE)
 import cairo  # noqa: E402
 
 import images  # noqa: E402
+import kit  # noqa: E402
 import objects  # noqa: E402,F401  (registers the scenes' objects)
 import particles  # noqa: E402
 import sounds  # noqa: E402
@@ -40,6 +42,7 @@ def names():
 
 def draw(job):
     name, out = job
+    kit.drawing(name)
     images.IMAGES[name]().save(os.path.join(out, name))
     return name
 
@@ -130,6 +133,11 @@ def main():
               [n for n in everything if n.endswith(".ttf") and n not in FONTS]
     if unknown:
         sys.exit(f"generate: no recipe for {', '.join(unknown)}")
+    # The list of pictures shown unstretched must name pictures the game has, or a picture would be
+    # squashed that the child sees as drawn.
+    strays = [p for p in sorted(kit.UNSCALED | kit.UNIFORM) if not fnmatch.filter(pictures, p)]
+    if strays:
+        sys.exit(f"generate: shown unstretched, but no such picture: {', '.join(strays)}")
 
     def progress(group, count):
         print(f"generate: {count} {group} ({time.monotonic() - start:.1f} s)", flush=True)
