@@ -26,12 +26,16 @@ import objects  # noqa: E402,F401  (registers the scenes' objects)
 import particles  # noqa: E402
 import sounds  # noqa: E402
 
+# The labels' font names, each backed by a bold, rounded face a parent reads at phone size over the
+# art: the system fonts' names by Comfortaa Bold, the game's own by Comic Neue Bold.
+COMFORTAA = ("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", "fonts-comfortaa")
+COMIC = ("/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf", "fonts-comic-neue")
 FONTS = {
-    "Arial.ttf": ("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", "fonts-liberation"),
-    "Verdana.ttf": ("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "fonts-dejavu-core"),
-    "verdana.ttf": ("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "fonts-dejavu-core"),
-    "GROBOLD.ttf": ("/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf", "fonts-comic-neue"),
-    "Handwritten Crystal v2.ttf": ("/usr/share/fonts/truetype/fifthhorseman/dkg.ttf", "fonts-dkg-handwriting"),
+    "Arial.ttf": COMFORTAA,
+    "Verdana.ttf": COMFORTAA,
+    "verdana.ttf": COMFORTAA,
+    "GROBOLD.ttf": COMIC,
+    "Handwritten Crystal v2.ttf": COMIC,
 }
 
 

@@ -39,6 +39,7 @@ UNIFORM = {  # scaled by the mean of the two factors, (W/768 + H/1024) / 2
     "Home_More.png", "LevelCompleted_home.png", "LevelCompleted_REPLAY.png", "LevelCompleted_NEXT.png",
     "Sun.png", "Basket_Bomb.png", "gopaint_new.png", "glass_button.png", "breathing_anim_*.png",
     "bananan.png", "food?.png", "hand.png",                      # they wobble or pulse at the mean
+    "vomitin_popup.png",
 }
 
 _shown = [None]  # the picture being drawn, as the generator names it
@@ -238,16 +239,23 @@ class Canvas:
                   "lime": PALETTE["green"], "berry": (0.85, 0.20, 0.45), "blueberry": PALETTE["blue"],
                   "melon": (0.55, 0.85, 0.45)}
         c = colors.get(kind, PALETTE["red"])
-        if kind == "pear":
-            self.ellipse(cx, cy + r * 0.2, r * 0.85, r * 0.8)
-            self.ellipse(cx, cy - r * 0.45, r * 0.5, r * 0.5)
-        else:
-            self.ellipse(cx, cy, r, r * 0.95)
-        self.fill_stroke(c, width=max(2.5, r / 9))
-        self.line([(cx, cy - r * 0.9), (cx + r * 0.08, cy - r * 1.25)], width=max(2.5, r / 8), color=PALETTE["brown"])
-        self.ellipse(cx + r * 0.32, cy - r * 1.05, r * 0.3, r * 0.14)
-        self.fill_stroke(PALETTE["green"], width=max(2.0, r / 12))
-        self.shine(cx - r * 0.35, cy - r * 0.35, r * 0.22, r * 0.14)
+        width = max(2.5, r / 9)
+        with self.squashed(cy):
+            # One outline round the whole fruit: the body's parts are outlined together at twice the
+            # width, then filled over, so where they overlap no line crosses the fruit.
+            if kind == "pear":
+                self.ellipse(cx, cy + r * 0.2, r * 0.85, r * 0.8)
+                self.ellipse(cx, cy - r * 0.45, r * 0.5, r * 0.5)
+            else:
+                self.ellipse(cx, cy, r, r * 0.95)
+            self.cr.set_source_rgba(*INK, 1)
+            self.cr.set_line_width(width * 2)
+            self.cr.stroke_preserve()
+            self.fill_stroke(c, outline=False)
+            self.line([(cx, cy - r * 0.9), (cx + r * 0.08, cy - r * 1.25)], width=max(2.5, r / 8), color=PALETTE["brown"])
+            self.ellipse(cx + r * 0.32, cy - r * 1.05, r * 0.3, r * 0.14)
+            self.fill_stroke(PALETTE["green"], width=max(2.0, r / 12))
+            self.shine(cx - r * 0.35, cy - r * 0.35, r * 0.22, r * 0.14)
 
     def face_dots(self, cx, cy, r, happy=True):
         """Two dot eyes and a smile, for small cartoon things (fruit, sun, toy)."""
