@@ -40,8 +40,9 @@ protected:
 };
 
 TEST_F(ZibScrollTest, AWideRowDragsWithTheFingerFlingsPastElevenPointsAndSnapsAtItsEnds) {
-    ZibScroll* s = strip(12);  // items 320 / 768 · 70 wide: the row is wider than the window
-    const float width = 320.0f / 768 * 70;
+    // Items 320 / 768 · 122 wide (a dialer key of 112 and the gap of 10): the row is wider than the window.
+    ZibScroll* s = strip(12);
+    const float width = 320.0f / 768 * 122;
     EXPECT_FLOAT_EQ(s->itemWidth, width);
     EXPECT_FLOAT_EQ(s->halfLength, (12 * width + 10 * 12) * 0.5f);
     EXPECT_EQ(s->stripMenu->position(), s->startPosition());

@@ -13,28 +13,51 @@ EYES = {2: (0.35, 0.22, 0.12), 3: (0.20, 0.45, 0.75)}
 SKIN = PALETTE["skin"]
 
 
+# Where each child's hairline runs across the face picture (its lower edge, the fringe's curls), so
+# the hair-coloured crown follows it: the hair's rest point is 4 units above the face's for
+# character 2 and 138 units below it for character 3, their pictures 14 and 20 units apart across.
+HAIRLINE = {
+    2: [(6, 234), (26, 164), (76, 124), (116, 154), (146, 124), (186, 124), (216, 154), (246, 124),
+        (306, 164), (326, 234)],
+    3: [(2, 192), (35, 112), (110, 87), (160, 94), (210, 87), (285, 112), (318, 192)],
+}
+FACE_SQUASH_AT = 292  # the face is squashed about its chin, which stays above the neck
+
+
 def face(n):
     """The head. Its crown is hair-coloured under the hair picture: the expressions slide the hair
-    down (by up to 20 units), and what shows above it must still read as hair, not a bare scalp."""
+    down (by up to 20 units at a time), and what shows above it must still read as hair, not a bare
+    scalp. The crown's edge runs 26 units above the hairline, so it stays hidden when the hair lifts
+    and, when the hair slides down, shows as more hair with the hairline's own curls."""
     c = Canvas(330, 330)
-    c.ellipse(165, 168, 155, 152)
-    c.fill_stroke(SKIN, width=7)
     cr = c.cr
+    with c.squashed(FACE_SQUASH_AT):
+        c.ellipse(165, 168, 155, 152)
+        c.fill_stroke(SKIN, width=7)
     cr.save()
-    c.ellipse(165, 168, 155, 152)
+    with c.squashed(FACE_SQUASH_AT):
+        c.ellipse(165, 168, 155, 152)
     cr.clip()
-    cr.rectangle(0, 0, 330, 96)
+    line = [(x, y - 26) for x, y in HAIRLINE[n]]
+    cr.move_to(-20, line[0][1])
+    for (x0, y0), (x1, y1) in zip(line, line[1:]):
+        cr.curve_to(x0 + (x1 - x0) / 2, y0, x0 + (x1 - x0) / 2, y1, x1, y1)
+    cr.line_to(350, line[-1][1])
+    cr.line_to(350, -10)
+    cr.line_to(-20, -10)
+    cr.close_path()
     cr.set_source_rgba(*HAIR[n], 1)
     cr.fill()
     cr.restore()
-    c.ellipse(165, 168, 155, 152)
-    cr.set_source_rgba(*INK, 1)
-    cr.set_line_width(7)
-    cr.stroke()
-    for x in (78, 252):  # rosy cheeks
-        c.ellipse(x, 215, 30, 20)
-        c.cr.set_source_rgba(1.0, 0.55, 0.55, 0.45)
-        c.cr.fill()
+    with c.squashed(FACE_SQUASH_AT):
+        c.ellipse(165, 168, 155, 152)
+        cr.set_source_rgba(*INK, 1)
+        cr.set_line_width(7)
+        cr.stroke()
+        for x in (78, 252):  # rosy cheeks
+            c.ellipse(x, 222, 30, 20)
+            cr.set_source_rgba(1.0, 0.55, 0.55, 0.45)
+            cr.fill()
     return c
 
 
@@ -57,46 +80,53 @@ def eye_white(n, side):
 
 def eyeball(n, side):
     c = Canvas(40, 45)
-    c.ellipse(20, 22.5, 17, 19)
-    c.fill_stroke(EYES[n], width=3)
-    c.ellipse(20, 23, 8, 9)
-    c.cr.set_source_rgba(0.05, 0.05, 0.08, 1)
-    c.cr.fill()
-    c.shine(14, 15, 5, 5, alpha=0.9)
+    with c.squashed(22.5):
+        c.ellipse(20, 22.5, 17, 19)
+        c.fill_stroke(EYES[n], width=3)
+        c.ellipse(20, 23, 8, 9)
+        c.cr.set_source_rgba(0.05, 0.05, 0.08, 1)
+        c.cr.fill()
+        c.shine(14, 15, 5, 5, alpha=0.9)
     return c
 
 
+# The eye white is shown at the mean scale, the eyelid with the design scale: in the eyelid's
+# pixels the white shows 17/16 as wide and, with the squash, 17/16 · 8/9 as tall as drawn.
+WHITE_IN_LID = 17 / 16
+
+
 def eyelid(n, side, frame):
-    """Frame 1 open … 10 closed … 16 a squint; 2 nearly open."""
+    """Frame 1 open … 10 closed … 16 a squint; 2 nearly open. The lid is skin clipped to the eye
+    white as the child sees it (its outline included), with one lash line on its edge: the white
+    keeps its own outline, drawn once, and a closed eye is the face's skin with a lash line."""
     closure = {1: 0.0, 2: 0.08, 3: 0.2, 4: 0.33, 5: 0.46, 6: 0.58, 7: 0.7, 8: 0.8, 9: 0.9, 10: 1.0,
                11: 0.85, 12: 0.7, 13: 0.55, 14: 0.45, 15: 0.5, 16: 0.62}[frame]
     c = Canvas(90, 100)
-    cx, cy, rx, ry = 45, 50, 38, 43
-    if closure > 0:
-        top = cy - ry
-        bottom_edge = top + 2 * ry * closure
-        cr = c.cr
+    if closure == 0:
+        return c
+    # The eyelids rest 6 units above the eye whites and 2 right of the left one, 4 left of the right.
+    cx, cy = (43 if side == "L" else 49), 56
+    rx, ry = (35 + 3.5) * WHITE_IN_LID, (40 + 3.5) * WHITE_IN_LID
+    cr = c.cr
+    with c.squashed(cy):
         cr.save()
         c.ellipse(cx, cy, rx, ry)
         cr.clip()
-        cr.rectangle(0, 0, 90, bottom_edge)
-        cr.set_source_rgba(*darker(SKIN, 0.05), 1)
+        edge = cy - ry + 2 * ry * closure
+        cr.rectangle(0, -20, 90, edge + 20)
+        cr.set_source_rgba(*darker(SKIN, 0.04), 1)
         cr.fill()
         if frame >= 14:  # squints also lift the lower lid
-            cr.rectangle(0, cy + ry * (1.2 - closure), 90, 100)
+            cr.rectangle(0, cy + ry * (1.2 - closure), 90, 200)
             cr.fill()
         cr.restore()
-        # the lid's edge with lashes
-        y = min(bottom_edge, cy + ry - 2)
-        half = math.sqrt(max(0.0, 1 - ((y - cy) / ry) ** 2)) * rx
-        c.line([(cx - half, y), (cx + half, y)], width=5)
-        if closure >= 0.95:
-            for dx in (-22, 0, 22):
-                c.line([(cx + dx, y), (cx + dx * 1.2, y + 10)], width=4)
-    c.ellipse(cx, cy, rx - 3, ry - 3)
-    c.cr.set_source_rgba(*INK, 1)
-    c.cr.set_line_width(5)
-    c.cr.stroke()
+        if closure >= 0.95:  # closed: one lash line, curved like a sleeping eye
+            c.curve((cx - rx * 0.8, cy - 2), (cx - rx * 0.4, cy + 16), (cx + rx * 0.4, cy + 16),
+                    (cx + rx * 0.8, cy - 2), width=6)
+        else:  # the lid's edge across the white
+            y = min(edge, cy + ry - 6)
+            half = math.sqrt(max(0.0, 1 - ((y - cy) / ry) ** 2)) * rx - 3
+            c.line([(cx - half, y), (cx + half, y)], width=5)
     return c
 
 
@@ -109,38 +139,47 @@ def nose(n):
 
 
 def lips(n, frame):
-    """Frames 5–6 sad, 7–10 tired/yawn, 11 confused, 12–13 hit/ouch, 14 neutral smile, 15–17 laugh."""
+    """Frames 5–6 sad, 7–10 tired/yawn, 11 confused, 12–13 hit/ouch, 14 neutral smile, 15–17 laugh.
+    The mouth keeps to the frame's lower 60 %: its top 40 % lies under the nose. The laugh opens
+    into a round mouth at 17, the frame a spoon or glass comes to (picking one up makes the child
+    laugh), so a bite and a sip go into an open mouth."""
     c = Canvas(110, 60)
     red = (0.85, 0.32, 0.35)
     mouth = (0.45, 0.12, 0.15)
+    cr = c.cr
     if frame in (5, 6):  # sad: frown
-        d = 14 if frame == 5 else 20
-        c.curve((25, 42), (40, 42 - d), (70, 42 - d), (85, 42), width=7, color=red)
+        d = 10 if frame == 5 else 15
+        c.curve((28, 52), (42, 52 - d), (68, 52 - d), (82, 52), width=7, color=red)
     elif frame in (7, 8, 9, 10):  # yawn: an open oval that grows
-        r = {7: 8, 8: 13, 9: 18, 10: 22}[frame]
-        c.ellipse(55, 30, r * 1.3, r)
+        r = {7: 7, 8: 10, 9: 13, 10: 15}[frame]
+        c.ellipse(55, 58 - r - 2, r * 1.3, r)
         c.fill_stroke(mouth, width=5, ink=red)
     elif frame == 11:  # confused: a wiggle
-        c.curve((22, 32), (40, 20), (60, 44), (88, 28), width=7, color=red)
+        c.curve((24, 44), (42, 32), (62, 54), (86, 40), width=7, color=red)
     elif frame in (12, 13):  # ouch: teeth clenched
-        c.rounded(25, 20, 60, 22 if frame == 12 else 26, 10)
+        c.rounded(26, 32, 58, 20 if frame == 12 else 24, 10)
         c.fill_stroke(PALETTE["white"], width=5, ink=red, gradient=False)
-        c.line([(30, 31), (80, 31)], width=3, color=red)
+        c.line([(31, 42 if frame == 12 else 44), (79, 42 if frame == 12 else 44)], width=3, color=red)
     elif frame == 14:  # neutral smile
-        c.curve((25, 26), (40, 42), (70, 42), (85, 26), width=7, color=red)
-    else:  # happy laugh: open smile, bigger each frame
-        depth = {15: 22, 16: 28, 17: 34}[frame]
-        cr = c.cr
-        cr.move_to(20, 20)
-        cr.curve_to(35, 20 + depth, 75, 20 + depth, 90, 20)
+        c.curve((28, 38), (42, 52), (68, 52), (82, 38), width=7, color=red)
+    elif frame in (15, 16):  # happy laugh: an open smile, bigger each frame
+        depth = {15: 22, 16: 27}[frame]
+        cr.move_to(24, 30)
+        cr.curve_to(36, 30 + depth, 74, 30 + depth, 86, 30)
         cr.close_path()
         c.fill_stroke(mouth, width=5, ink=red)
-        cr.move_to(36, 21)
-        cr.line_to(74, 21)
-        cr.line_to(70, 28)
-        cr.line_to(40, 28)
+        cr.move_to(38, 31)
+        cr.line_to(72, 31)
+        cr.line_to(68, 37)
+        cr.line_to(42, 37)
         cr.close_path()
         cr.set_source_rgba(1, 1, 1, 1)
+        cr.fill()
+    else:  # 17: wide open and round, ready for the spoon
+        c.ellipse(55, 43, 19, 14)
+        c.fill_stroke(mouth, width=5, ink=red)
+        c.ellipse(55, 51, 10, 5)
+        cr.set_source_rgba(0.93, 0.45, 0.50, 1)  # the tongue
         cr.fill()
     return c
 

@@ -6,6 +6,7 @@ contact sheet of every picture and a preview of each assembled character for peo
 
 Usage: generate.py --out DIR [--previews DIR] [--jobs N]"""
 import argparse
+import fnmatch
 import math
 import multiprocessing
 import os
@@ -20,16 +21,21 @@ sys.path.insert(0, HERE)
 import cairo  # noqa: E402
 
 import images  # noqa: E402
+import kit  # noqa: E402
 import objects  # noqa: E402,F401  (registers the scenes' objects)
 import particles  # noqa: E402
 import sounds  # noqa: E402
 
+# The labels' font names, each backed by a bold, rounded face a parent reads at phone size over the
+# art: the system fonts' names by Comfortaa Bold, the game's own by Comic Neue Bold.
+COMFORTAA = ("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", "fonts-comfortaa")
+COMIC = ("/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf", "fonts-comic-neue")
 FONTS = {
-    "Arial.ttf": ("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", "fonts-liberation"),
-    "Verdana.ttf": ("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "fonts-dejavu-core"),
-    "verdana.ttf": ("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "fonts-dejavu-core"),
-    "GROBOLD.ttf": ("/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf", "fonts-comic-neue"),
-    "Handwritten Crystal v2.ttf": ("/usr/share/fonts/truetype/fifthhorseman/dkg.ttf", "fonts-dkg-handwriting"),
+    "Arial.ttf": COMFORTAA,
+    "Verdana.ttf": COMFORTAA,
+    "verdana.ttf": COMFORTAA,
+    "GROBOLD.ttf": COMIC,
+    "Handwritten Crystal v2.ttf": COMIC,
 }
 
 
@@ -40,6 +46,7 @@ def names():
 
 def draw(job):
     name, out = job
+    kit.drawing(name)
     images.IMAGES[name]().save(os.path.join(out, name))
     return name
 
@@ -130,6 +137,11 @@ def main():
               [n for n in everything if n.endswith(".ttf") and n not in FONTS]
     if unknown:
         sys.exit(f"generate: no recipe for {', '.join(unknown)}")
+    # The list of pictures shown unstretched must name pictures the game has, or a picture would be
+    # squashed that the child sees as drawn.
+    strays = [p for p in sorted(kit.UNSCALED | kit.UNIFORM) if not fnmatch.filter(pictures, p)]
+    if strays:
+        sys.exit(f"generate: shown unstretched, but no such picture: {', '.join(strays)}")
 
     def progress(group, count):
         print(f"generate: {count} {group} ({time.monotonic() - start:.1f} s)", flush=True)

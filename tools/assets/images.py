@@ -420,17 +420,24 @@ def splash():
     for i in range(52):
         x, y = (i * 97) % 864 - BLEED_X, (i * 53) % 688 - BLEED_Y
         c.star(x, y, 6 + i % 5, color=(1, 1, 0.85))
-    c.ellipse(384, 250, 140, 140)  # the smiling moon
-    c.fill_stroke((1.0, 0.93, 0.60), width=8)
-    c.face_dots(384, 260, 120)
-    c.ellipse(384, 520, 110, 64)  # the crab
-    c.fill_stroke(P["orange"], width=7)
-    for dx in (-1, 1):
-        c.ellipse(384 + dx * 140, 482, 38, 30)
-        c.fill_stroke(P["orange"], width=6)
-        for k in range(3):
-            c.line([(384 + dx * (55 + k * 24), 565), (384 + dx * (75 + k * 24), 612)], width=7)
-    c.face_dots(384, 512, 64)
+    with c.squashed(250):  # the smiling moon
+        c.ellipse(384, 250, 140, 140)
+        c.fill_stroke((1.0, 0.93, 0.60), width=8)
+        c.face_dots(384, 260, 120)
+    with c.squashed(520):  # the crab: legs and claws' arms first, so the shell covers their roots
+        for dx in (-1, 1):
+            for k in range(3):
+                c.line([(384 + dx * (40 + k * 26), 548), (384 + dx * (62 + k * 26), 574),
+                        (384 + dx * (72 + k * 28), 612)], width=14)
+                c.line([(384 + dx * (40 + k * 26), 548), (384 + dx * (62 + k * 26), 574),
+                        (384 + dx * (72 + k * 28), 612)], width=6, color=darker(P["orange"], 0.1))
+            c.line([(384 + dx * 80, 505), (384 + dx * 130, 490)], width=18)
+            c.line([(384 + dx * 80, 505), (384 + dx * 130, 490)], width=8, color=P["orange"])
+            c.ellipse(384 + dx * 140, 482, 38, 30)
+            c.fill_stroke(P["orange"], width=6)
+        c.ellipse(384, 520, 110, 64)
+        c.fill_stroke(P["orange"], width=7)
+        c.face_dots(384, 512, 64)
     c.text("mooncrab", 384, 700, 86, color=(1, 0.93, 0.6))
     return c
 
@@ -473,14 +480,16 @@ def help_screen(name):
 # --- title, buttons, panels ------------------------------------------------------------------------
 
 def round_button(size, color, draw_icon):
+    """A round button; squashed where it is shown with the design scale (see kit.SQUASH)."""
     c = Canvas(size, size)
     r = size / 2 - 6
-    c.ellipse(size / 2, size / 2 + 3, r, r)
-    c.fill_stroke(darker(color, 0.3), width=6)
-    c.ellipse(size / 2, size / 2 - 2, r - 2, r - 4)
-    c.fill_stroke(color, width=5)
-    c.shine(size * 0.38, size * 0.3, r * 0.35, r * 0.18)
-    draw_icon(c, size / 2, size / 2, r * 0.55)
+    with c.squashed(size / 2):
+        c.ellipse(size / 2, size / 2 + 3, r, r)
+        c.fill_stroke(darker(color, 0.3), width=6)
+        c.ellipse(size / 2, size / 2 - 2, r - 2, r - 4)
+        c.fill_stroke(color, width=5)
+        c.shine(size * 0.38, size * 0.3, r * 0.35, r * 0.18)
+        draw_icon(c, size / 2, size / 2, r * 0.55)
     return c
 
 
@@ -540,11 +549,6 @@ def icon_replay(c, x, y, r):
     c.fill_stroke(P["white"], width=3, gradient=False)
 
 
-def icon_phone(c, x, y, r):
-    c.rounded(x - r * 0.9, y - r * 0.35, r * 1.8, r * 0.7, r * 0.3)
-    c.fill_stroke(P["white"], width=4, gradient=False)
-
-
 IMAGES["play_portrait.png"] = lambda: round_button(260, P["green"], icon_play)
 IMAGES["setting.png"] = lambda: round_button(130, P["blue"], icon_gear)
 IMAGES["setting_setting.png"] = lambda: round_button(110, P["blue"], icon_gear)
@@ -558,7 +562,6 @@ IMAGES["Home_More.png"] = lambda: round_button(110, P["orange"], icon_home)
 IMAGES["LevelCompleted_home.png"] = lambda: round_button(130, P["orange"], icon_home)
 IMAGES["LevelCompleted_REPLAY.png"] = lambda: round_button(130, P["blue"], icon_replay)
 IMAGES["LevelCompleted_NEXT.png"] = lambda: round_button(130, P["green"], icon_play)
-IMAGES["call.png"] = lambda: round_button(60, P["green"], icon_phone)  # a dialer key: see objects.KEY
 
 
 @image("title.png")
@@ -675,12 +678,14 @@ def panel_tab(name):
 
 @image("LevelCompleted_BG.png")
 def level_completed_bg():
-    c = Canvas(620, 560)
-    c.rounded(10, 10, 600, 540, 60)
+    """Centred on the window; the scene writes "Level completed" or "Level Failed" at 735 units up,
+    77 below the picture's top edge (it is 600 tall), so the bar is centred there."""
+    c = Canvas(620, 600)
+    c.rounded(10, 10, 600, 580, 60)
     c.fill_stroke(P["cream"], width=10)
-    c.rounded(60, 40, 500, 100, 46)
+    c.rounded(50, 28, 520, 98, 46)
     c.fill_stroke(P["orange"], width=7)
-    return c  # the words ("Level completed", "Level Failed") are the scene's label
+    return c  # the words are the scene's label
 
 
 @image("LevelCompleted_STAR.png")

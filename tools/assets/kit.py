@@ -1,5 +1,7 @@
 """The drawing kit every picture is built from: outlined rounded shapes, gradients, a face kit,
 stars, clouds, fruit, text. One hand, one style: soft saturated fills, thick dark outlines."""
+import contextlib
+import fnmatch
 import math
 
 import cairo
@@ -15,6 +17,42 @@ PALETTE = {
     "white": (1, 1, 1), "grey": (0.75, 0.77, 0.80), "skin": (1.0, 0.84, 0.70), "sky": (0.55, 0.80, 0.98),
     "darkhair": (0.25, 0.17, 0.13), "blonde": (0.86, 0.62, 0.30), "cream": (1.0, 0.96, 0.86),
 }
+
+
+# --- how the game shows a picture ---------------------------------------------------------------
+#
+# Most pictures are placed with the design scale: W/768 across and H/1024 up, on the 320 × 480
+# window 0.4167 and 0.46875, so the child sees them 9/8 taller than drawn. Where roundness matters
+# (faces, eyes, fruit, the moon, round buttons) the shape is drawn inside `Canvas.squashed`: at 8/9
+# of its height about its centre, so it shows round. The picture keeps the pixel size the layout
+# needs; only the shape inside is squashed. Pictures shown otherwise are listed here, and for them
+# `squashed` draws the shape as it is: a uniformly scaled picture already shows what is drawn.
+SQUASH = 8 / 9
+
+UNSCALED = {  # shown in window points
+    "Background_Drawing.png", "LevelCompleted_DARKBG.png", "Arrow_iphone.png",
+}
+UNIFORM = {  # scaled by the mean of the two factors, (W/768 + H/1024) / 2
+    "Char?_Eye_White_Part_?.png", "Char?_Lips*.png",            # the expressions rescale them
+    "setting.png", "MINI-GAMES.png", "title.png", "close.png",  # the main menu's buttons
+    "setting_setting.png", "setting_home.png", "setting_soundon.png", "setting_soundoff.png",
+    "Home_More.png", "LevelCompleted_home.png", "LevelCompleted_REPLAY.png", "LevelCompleted_NEXT.png",
+    "Sun.png", "Basket_Bomb.png", "gopaint_new.png", "glass_button.png", "breathing_anim_*.png",
+    "bananan.png", "food?.png", "hand.png",                      # they wobble or pulse at the mean
+    "vomitin_popup.png",
+}
+
+_shown = [None]  # the picture being drawn, as the generator names it
+
+
+def drawing(name):
+    """Tells the kit which picture is drawn next, so `Canvas.squashed` knows how it is shown."""
+    _shown[0] = name
+
+
+def stretched(name):
+    """True when the picture is shown with the design scale (9/8 taller than drawn)."""
+    return name is not None and name not in UNSCALED and not any(fnmatch.fnmatch(name, p) for p in UNIFORM)
 
 
 def lighter(c, k=0.35):
@@ -37,6 +75,22 @@ class Canvas:
 
     def save(self, path):
         self.surface.write_to_png(path)
+
+    @contextlib.contextmanager
+    def squashed(self, cy):
+        """Draws what is inside at 8/9 of its height about the line y = cy, where the picture is
+        shown stretched (see SQUASH); elsewhere as it is. Outlines drawn inside are squashed too,
+        so on screen they come back to one even width."""
+        cr = self.cr
+        cr.save()
+        if stretched(_shown[0]):
+            cr.translate(0, cy)
+            cr.scale(1, SQUASH)
+            cr.translate(0, -cy)
+        try:
+            yield
+        finally:
+            cr.restore()
 
     # --- paths ----------------------------------------------------------------------------------
 
@@ -185,16 +239,23 @@ class Canvas:
                   "lime": PALETTE["green"], "berry": (0.85, 0.20, 0.45), "blueberry": PALETTE["blue"],
                   "melon": (0.55, 0.85, 0.45)}
         c = colors.get(kind, PALETTE["red"])
-        if kind == "pear":
-            self.ellipse(cx, cy + r * 0.2, r * 0.85, r * 0.8)
-            self.ellipse(cx, cy - r * 0.45, r * 0.5, r * 0.5)
-        else:
-            self.ellipse(cx, cy, r, r * 0.95)
-        self.fill_stroke(c, width=max(2.5, r / 9))
-        self.line([(cx, cy - r * 0.9), (cx + r * 0.08, cy - r * 1.25)], width=max(2.5, r / 8), color=PALETTE["brown"])
-        self.ellipse(cx + r * 0.32, cy - r * 1.05, r * 0.3, r * 0.14)
-        self.fill_stroke(PALETTE["green"], width=max(2.0, r / 12))
-        self.shine(cx - r * 0.35, cy - r * 0.35, r * 0.22, r * 0.14)
+        width = max(2.5, r / 9)
+        with self.squashed(cy):
+            # One outline round the whole fruit: the body's parts are outlined together at twice the
+            # width, then filled over, so where they overlap no line crosses the fruit.
+            if kind == "pear":
+                self.ellipse(cx, cy + r * 0.2, r * 0.85, r * 0.8)
+                self.ellipse(cx, cy - r * 0.45, r * 0.5, r * 0.5)
+            else:
+                self.ellipse(cx, cy, r, r * 0.95)
+            self.cr.set_source_rgba(*INK, 1)
+            self.cr.set_line_width(width * 2)
+            self.cr.stroke_preserve()
+            self.fill_stroke(c, outline=False)
+            self.line([(cx, cy - r * 0.9), (cx + r * 0.08, cy - r * 1.25)], width=max(2.5, r / 8), color=PALETTE["brown"])
+            self.ellipse(cx + r * 0.32, cy - r * 1.05, r * 0.3, r * 0.14)
+            self.fill_stroke(PALETTE["green"], width=max(2.0, r / 12))
+            self.shine(cx - r * 0.35, cy - r * 0.35, r * 0.22, r * 0.14)
 
     def face_dots(self, cx, cy, r, happy=True):
         """Two dot eyes and a smile, for small cartoon things (fruit, sun, toy)."""

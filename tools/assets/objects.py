@@ -758,35 +758,84 @@ def injection_button():
     return c
 
 
-def phone(c, w, h):
+def phone(c, w, h, keys=True):
+    """A mobile phone: a dark body, an earpiece slot, a bright screen and a grid of keys under it."""
     c.rounded(6, 6, w - 12, h - 12, w * 0.15)
-    c.fill_stroke(P["purple"], width=7)
-    c.rounded(w * 0.12, h * 0.1, w * 0.76, h * 0.5, 10)
+    c.fill_stroke(darker(P["purple"], 0.2), width=7)
+    c.rounded(w * 0.38, h * 0.035, w * 0.24, h * 0.018, h * 0.009)
+    c.fill_stroke(INK, width=2, gradient=False)
+    c.rounded(w * 0.12, h * 0.08, w * 0.76, h * 0.38, 10)
     c.fill_stroke(P["sky"], width=5)
+    if keys:
+        for row in range(4):
+            for col in range(3):
+                c.ellipse(w * (0.27 + col * 0.23), h * (0.57 + row * 0.095), w * 0.08, w * 0.065)
+                c.fill_stroke(P["grey"], width=3)
 
 
 IMAGES["mobile_button.png"] = lambda: layered((110, 170), lambda c: phone(c, 110, 170))
 
 
+# The dialer's keys are discs a child's finger finds (about 104 units across) on their points: "1"
+# at (305, 322), "9" at (428, 235), the call key at (298, 387), only 65 units above the "1". So the
+# digits' discs sit a little below their points and the call disc a little above its own, each point
+# still inside its disc; and the call key's picture stays short enough that its box leaves the "1"'s
+# point to the "1" (a third "1" pressed while the call is due must not call).
+KEY = 112
+KEY_DISC = 50
+KEY_DROP = 10    # picture pixels from the picture's centre down to a digit's disc
+CALL_RAISE = 20  # picture pixels from the picture's centre up to the call disc's centre
+
+
 @image("mobile_use.png")
 def mobile_use():
-    # The screen stays empty: the scene's display shows what the child dials.
+    """Placed at (384, 512): its pixel (x, y) is the canvas point (x + 144, 892 − y). The screen
+    holds the scene's display (at 575 up); the keypad's tray lies under the three keys."""
     c = Canvas(480, 760)
-    phone(c, 480, 760)
+    phone(c, 480, 760, keys=False)
+    c.rounded(80, 395, 380, 320, 40)
+    c.fill_stroke(lighter(P["purple"], 0.55), width=5)
+    # The keypad's other keys, smaller and quiet, in the rows and columns of the three a child
+    # presses: "1" at (161, 580), "9" at (284, 667), the call disc at (154, 482) in these pixels.
+    for x, y in ((284, 580), (407, 580), (161, 667), (407, 667), (284, 482), (407, 482)):
+        with c.squashed(y):
+            c.ellipse(x, y, 36, 36)
+            c.fill_stroke(lighter(P["grey"], 0.3), width=4)
     return c
-
-
-# The dialer's keys stand 65 canvas units apart ("1" under the call key): 60 keeps them apart.
-KEY = 60
 
 
 @image("no_1.png", "no_9.png")
 def key(name):
     c = Canvas(KEY, KEY)
-    c.ellipse(KEY / 2, KEY / 2 + 1, KEY / 2 - 4, KEY / 2 - 4)
-    c.fill_stroke(P["white"], width=4)
-    c.text(name[3], KEY / 2, KEY / 2 + 1, KEY * 0.55, color=P["blue"])
+    cy = KEY / 2 + KEY_DROP
+    with c.squashed(cy):
+        c.ellipse(KEY / 2, cy, KEY_DISC, KEY_DISC)
+        c.fill_stroke(P["white"], width=6)
+        c.text(name[3], KEY / 2, cy + 2, 64, color=P["blue"])
     return c
+
+
+def call_key():
+    w = h = KEY
+    c = Canvas(w, h)
+    cy = h / 2 - CALL_RAISE
+    with c.squashed(cy):
+        c.ellipse(w / 2, cy, KEY_DISC, KEY_DISC)
+        c.fill_stroke(P["green"], width=6)
+        c.shine(w * 0.38, cy - 25, 16, 8)
+        c.cr.save()  # a handset
+        c.cr.translate(w / 2, cy)
+        c.cr.rotate(-0.6)
+        c.rounded(-30, -8, 60, 16, 8)
+        c.fill_stroke(P["white"], width=4, gradient=False)
+        for dx in (-24, 24):
+            c.rounded(dx - 9, -4, 18, 20, 6)
+            c.fill_stroke(P["white"], width=4, gradient=False)
+        c.cr.restore()
+    return c
+
+
+IMAGES["call.png"] = call_key
 
 
 def lamp(c, lit):
@@ -826,12 +875,19 @@ def front_of_bowl(c):
 
 @image("vomitin_popup.png")
 def vomit_popup():
-    c = Canvas(320, 220)
-    c.rounded(10, 10, 300, 160, 60)
-    c.fill_stroke(P["white"], width=7)
-    c.polygon([(40, 160), (30, 210), (90, 165)])
-    c.fill_stroke(P["white"], width=7)
-    c.text("I feel sick!", 160, 90, 44, color=P["green"])
+    """The bubble grows at the mean scale from its tail's tip (anchor (0.1, 0.1), at (585, 641)),
+    so it reaches 0.9 · 128 · 17/16 = 122 units to the right: it ends at 707, inside the 16:9 safe
+    window. The words go on two lines to fit."""
+    c = Canvas(128, 160)
+    c.rounded(6, 6, 116, 112, 40)
+    c.fill_stroke(P["white"], width=6)
+    c.polygon([(30, 110), (13, 144), (58, 114)])
+    c.fill_stroke(P["white"], width=6)
+    c.rounded(9, 9, 110, 103, 37)  # covers the tail's root, so one outline goes round both
+    c.cr.set_source_rgba(1, 1, 1, 1)
+    c.cr.fill()
+    c.text("I feel", 64, 42, 34, color=P["green"])
+    c.text("sick!", 64, 84, 38, color=P["green"])
     return c
 
 
@@ -848,10 +904,11 @@ def ambulance():
     c.fill_stroke(P["sky"], width=6)
     c.rounded(20, 200, 570, 26, 10)
     c.fill_stroke(P["red"], width=5)
-    c.rounded(190, 100, 60, 90, 6)
-    c.fill_stroke(P["red"], width=0.1, outline=False)
-    c.rounded(175, 115, 90, 60, 6)
-    c.fill_stroke(P["red"], width=0.1, outline=False)
+    # The red cross, outlined round its one shape (a plus, not two bars).
+    x, y, a, b = 220, 145, 16, 44
+    c.polygon([(x - a, y - b), (x + a, y - b), (x + a, y - a), (x + b, y - a), (x + b, y + a), (x + a, y + a),
+               (x + a, y + b), (x - a, y + b), (x - a, y + a), (x - b, y + a), (x - b, y - a), (x - a, y - a)])
+    c.fill_stroke(P["red"], width=5)
     return c
 
 
