@@ -53,6 +53,41 @@ shots=("$work"/keys/screenshot-*.png)
 [[ ${#shots[@]} -eq 2 && -f "${shots[0]}" ]] || fail "two presses of F12 did not leave two dated screenshots: ${shots[*]}"
 [[ "$(basename "${shots[0]}")" =~ ^screenshot-[0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{6}(-2)?\.png$ ]] || fail "screenshot name ${shots[0]}"
 [[ -f "$work/keys/settings.txt" ]] || fail "no settings after Ctrl+Q"
+# A window of any shape shows the whole game, centred: at a landscape and a tall size a click on
+# the middle of the splash's play button (art-canvas point 398, 157) opens the main menu.
+cat > "$work/shape.sh" <<'SHAPE'
+set -uo pipefail
+game="$1" work="$2" width="$3" height="$4"
+SDL_AUDIODRIVER=dummy "$game" --frame "${width}x${height}" --data-dir "$work/shape-$width" > "$work/shape.out" 2>&1 &
+pid=$!
+window=""
+for _ in $(seq 300); do
+    window="$(xdotool search --classname sniffle-clinic 2>/dev/null | head -1)"
+    [[ -n "$window" ]] && xprop -id "$window" _NET_WM_NAME | grep -q 'hideMore' && break
+    sleep 0.1
+done
+[[ -n "$window" ]] || { echo "no window"; kill "$pid"; exit 1; }
+sleep 1.5  # the play button has grown in
+# Where the design window lands: all of its 480-point height, at least 270 points across, centred.
+read -r x y < <(/usr/bin/python3 -c "
+w, h = $width, $height
+scale = min(h / 480, w / 270)
+px = (w - 320 * scale) / 2 + 398 * 320 / 768 * scale
+py = h - ((h - 480 * scale) / 2 + 157 * 480 / 1024 * scale)
+print(round(px), round(py))")
+xdotool mousemove --window "$window" "$x" "$y" click 1
+sleep 2
+LC_ALL=C xprop -id "$window" _NET_WM_NAME > "$work/shape-title.txt"
+kill "$pid"
+wait "$pid" 2>/dev/null
+grep -qE 'showMore|mainScreenTrue' "$work/shape-title.txt" || { echo "no main menu: $(cat "$work/shape-title.txt")"; exit 1; }
+SHAPE
+for size in "900 500" "400 900"; do
+    # shellcheck disable=SC2086
+    xvfb-run -a -s "-screen 0 1024x1024x24" bash "$work/shape.sh" "$game" "$work" $size ||
+        fail "a click on the play button of a $size window did not open the main menu"
+done
+
 # A scene that is not there ends the run with exit code 2, as in the headless host.
 rc=0
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x1024x24" \
