@@ -1,6 +1,7 @@
 // sniffle-clinic: plays the game in a window, or with --headless runs it from a script.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -8,8 +9,10 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "BuildInfo.hpp"
+#include "Classes/shell/SceneDirectory.hpp"
 #include "engine/platform/GLView.hpp"
 #include "hosts/desktop/DesktopHost.hpp"
 #include "hosts/headless/HeadlessHost.hpp"
@@ -185,6 +188,16 @@ int run(int argc, char** argv) {
         return 2;
     }
     h.dataDir = d.dataDir = dataDir;
+    if (const std::vector<std::string> known = SceneDirectory::names();
+        !d.scene.empty() && std::find(known.begin(), known.end(), d.scene) == known.end()) {
+        // Before any window or GL is made: a name that is no scene is a bad command line.
+        std::string list;
+        for (const std::string& name : known) {
+            list += (list.empty() ? "" : ", ") + name;
+        }
+        std::cerr << "sniffle-clinic: there is no scene " << d.scene << " (the scenes are " << list << ")\n";
+        return 2;
+    }
     h.scene = d.scene;
     h.character = d.character;
     if (!analyticsUrl.empty()) {
