@@ -126,6 +126,11 @@ public:
         for (const auto& [scene, n] : byScene_) {
             std::cout << " " << scene << " " << n << ";";
         }
+        std::cout << "\nmonkey: share of events and frames by scene:";
+        for (const std::string& name : scenes_) {
+            std::cout << " " << name << " " << percent(share(byScene_, name, events_)) << " / "
+                      << percent(share(framesByScene_, name, frames_)) << ";";
+        }
         std::cout << "\nmonkey: scenes visited " << counter.visited.size() << " of " << scenes_.size() << ":";
         for (const std::string& name : counter.visited) {
             std::cout << " " << name;
@@ -149,6 +154,18 @@ public:
 
     bool failed() const { return !failures_.empty(); }
 
+    /// Every scene had at least `floor` of the events and of the frames (0.05: 5 %).
+    bool spreadAtLeast(double floor) const {
+        for (const std::string& name : scenes_) {
+            if (share(byScene_, name, events_) < floor || share(framesByScene_, name, frames_) < floor) {
+                std::cout << "monkey: " << name << " had less than " << percent(floor)
+                          << " of the events or the frames\n";
+                return false;
+            }
+        }
+        return true;
+    }
+
 private:
     static std::vector<std::string> splitLines(const std::string& text) {
         std::vector<std::string> lines;
@@ -167,6 +184,7 @@ private:
         for (int i = 0; i < n; ++i) {
             module_.frame(kFrame);
             ++frames_;
+            ++framesByScene_[sceneName()];
             if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
                 fail("GL error 0x" + hex(error));
             }
@@ -187,6 +205,18 @@ private:
             failures_.push_back("event " + std::to_string(events_) + " (" + lastKind_ + " on " + sceneName() +
                                 "): " + what);
         }
+    }
+
+    static double share(const std::map<std::string, long long>& counts, const std::string& name,
+                        long long all) {
+        const auto it = counts.find(name);
+        return it == counts.end() || all == 0 ? 0.0
+                                              : static_cast<double>(it->second) / static_cast<double>(all);
+    }
+    static std::string percent(double fraction) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.1f %%", fraction * 100);
+        return text;
     }
 
     std::string sceneName() const {
@@ -396,7 +426,7 @@ private:
     std::vector<std::string> scenes_;
     long long events_ = 0, frames_ = 0;
     std::string lastKind_ = "start";
-    std::map<std::string, long long> byKind_, byScene_;
+    std::map<std::string, long long> byKind_, byScene_, framesByScene_;
     std::vector<std::string> failures_;
 };
 
@@ -481,7 +511,9 @@ int main(int argc, char** argv) {
     Monkey monkey(options, module, screen);
     monkey.run();
     monkey.report(scenes, errors);
-    const bool everyScene = scenes.visited.size() >= SceneDirectory::names().size();
+    // Every scene visited, and none starved: each gets at least 5 % of the events and the frames.
+    const bool everyScene =
+        scenes.visited.size() >= SceneDirectory::names().size() && monkey.spreadAtLeast(0.05);
 
     eng::HttpClient::instance().shutdown();
     eng::Director::instance().setListener(nullptr);
