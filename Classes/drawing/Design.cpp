@@ -1,5 +1,4 @@
 #include "Classes/drawing/Design.hpp"
-#include "Classes/kit/SceneRoute.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +7,7 @@
 #include "Classes/bridge/demoClass.hpp"
 #include "Classes/kit/ArtCanvas.hpp"
 #include "Classes/kit/Globals.hpp"
+#include "Classes/kit/SceneRoute.hpp"
 #include "Classes/kit/ZibActions.hpp"
 #include "Classes/kit/ZibImage.hpp"
 #include "Classes/kit/ZibString.hpp"

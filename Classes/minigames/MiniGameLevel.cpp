@@ -1,11 +1,11 @@
 #include "Classes/minigames/MiniGameLevel.hpp"
-#include "Classes/kit/SceneRoute.hpp"
 
 #include <cstdio>
 
 #include "Classes/bridge/GoogleAnalytics.hpp"
 #include "Classes/bridge/demoClass.hpp"
 #include "Classes/kit/Globals.hpp"
+#include "Classes/kit/SceneRoute.hpp"
 #include "Classes/kit/SoundSwitch.hpp"
 #include "Classes/kit/ZibActions.hpp"
 #include "Classes/kit/ZibNavigation.hpp"

@@ -1,10 +1,10 @@
 #include "Classes/shell/HelloWorld.hpp"
-#include "Classes/kit/SceneRoute.hpp"
 
 #include "Classes/bridge/GoogleAnalytics.hpp"
 #include "Classes/bridge/demoClass.hpp"
 #include "Classes/kit/ArtCanvas.hpp"
 #include "Classes/kit/Globals.hpp"
+#include "Classes/kit/SceneRoute.hpp"
 #include "Classes/kit/SoundSwitch.hpp"
 #include "Classes/kit/ZibActions.hpp"
 #include "Classes/kit/ZibImage.hpp"

@@ -1,8 +1,8 @@
 #include "Classes/shell/SplashActivity.hpp"
-#include "Classes/kit/SceneRoute.hpp"
 
 #include "Classes/bridge/demoClass.hpp"
 #include "Classes/kit/ArtCanvas.hpp"
+#include "Classes/kit/SceneRoute.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/render/TextureCache.hpp"

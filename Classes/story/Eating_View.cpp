@@ -1,8 +1,8 @@
 #include "Classes/story/Eating_View.hpp"
-#include "Classes/kit/SceneRoute.hpp"
 
 #include "Classes/kit/ArtCanvas.hpp"
 #include "Classes/kit/Globals.hpp"
+#include "Classes/kit/SceneRoute.hpp"
 #include "Classes/kit/ZibActions.hpp"
 #include "Classes/kit/ZibImage.hpp"
 #include "Classes/kit/ZibNavigation.hpp"

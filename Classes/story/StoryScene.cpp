@@ -1,5 +1,4 @@
 #include "Classes/story/StoryScene.hpp"
-#include "Classes/kit/SceneRoute.hpp"
 
 #include "Classes/bridge/GoogleAnalytics.hpp"
 #include "Classes/bridge/demoClass.hpp"
@@ -7,6 +6,7 @@
 #include "Classes/kit/ArtCanvas.hpp"
 #include "Classes/kit/Globals.hpp"
 #include "Classes/kit/MenuPanel.hpp"
+#include "Classes/kit/SceneRoute.hpp"
 #include "Classes/kit/SoundSwitch.hpp"
 #include "Classes/kit/ZibActions.hpp"
 #include "Classes/kit/ZibImage.hpp"

@@ -39,10 +39,12 @@ void premultiply(std::vector<std::uint8_t>& rgba) {
 // Pictures are at most this wide and high.
 constexpr std::uint32_t kMaxSide = 16384;
 
-#if SNIFFLE_LIBDEFLATE
+// A PNG's four-byte numbers (chunk lengths, checksums, sides) are big-endian.
 std::uint32_t bigEndian(const unsigned char* q) {
     return (std::uint32_t{q[0]} << 24) | (std::uint32_t{q[1]} << 16) | (std::uint32_t{q[2]} << 8) | q[3];
 }
+
+#if SNIFFLE_LIBDEFLATE
 
 // Chunks that change no pixel of an RGBA picture read as sRGB (as libpng reads it here): an sRGB
 // chunk says the pixels are that already (our own saved pictures carry one).
@@ -229,14 +231,8 @@ std::optional<Image> readPngFile(const std::filesystem::path& file, int maxSide,
     if (head->size() < 24 || std::memcmp(head->data(), kStart, sizeof kStart) != 0) {
         return refuse("not a PNG file");
     }
-    auto side = [&head](std::size_t at) {
-        std::uint64_t v = 0;
-        for (std::size_t i = at; i < at + 4; ++i) {
-            v = v << 8 | static_cast<unsigned char>((*head)[i]);
-        }
-        return v;
-    };
-    const std::uint64_t width = side(16), height = side(20);
+    const auto* sides = reinterpret_cast<const unsigned char*>(head->data()) + 16;
+    const std::uint64_t width = bigEndian(sides), height = bigEndian(sides + 4);
     const auto max = static_cast<std::uint64_t>(maxSide);
     if (width > max || height > max) {
         return refuse("its header gives " + std::to_string(width) + "x" + std::to_string(height) +

@@ -12,6 +12,11 @@
 
 namespace eng {
 
+/// The particle lists whose damage has been said, one set per engine context.
+struct ParticleReports {
+    std::set<std::string, std::less<>> said;
+};
+
 /// A particle emitter as particle designers describe it in a property list: gravity mode (speed,
 /// angle, gravity, radial and tangential acceleration) or radius mode (particles circling from a
 /// start radius to an end radius), life, sizes, colours and spins with variances, an emission
@@ -21,11 +26,6 @@ namespace eng {
 /// Particles are emitted in the node's parent space and stay where they were emitted when the
 /// emitter moves on. The system runs while in the running scene; its draws come from a random
 /// generator of its own, so it never takes draws from the game's random source.
-/// The particle lists whose damage has been said, one set per engine context.
-struct ParticleReports {
-    std::set<std::string, std::less<>> said;
-};
-
 class ParticleSystem : public Node {
 public:
     /// A system from the asset `plistFile`; a missing or bad file gives an empty system that emits

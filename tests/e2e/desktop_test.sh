@@ -19,20 +19,31 @@ if s.get_width() != 270 or s.get_height() != 405 or len(colours) < 20:
     sys.exit(f"FAIL: the window showed {len(colours)} colours at {s.get_width()}x{s.get_height()}")
 PY
 
+# Waits up to 30 s (a sanitizer build on a busy machine takes its time) for the game's window to
+# show the splash, then prints the window's id.
+cat > "$work/window.sh" <<'WINDOW'
+await_window() {
+    local window
+    for _ in $(seq 300); do
+        window="$(xdotool search --classname sniffle-clinic 2>/dev/null | head -1)"
+        if [[ -n "$window" ]] && xprop -id "$window" _NET_WM_NAME | grep -q 'hideMore'; then
+            echo "$window"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+WINDOW
+
 # The keys, pressed as a person would (in the C locale, where a title's dash once went wrong).
 cat > "$work/keys.sh" <<'KEYS'
 set -uo pipefail
 game="$1" work="$2"
 LANG= LC_ALL= SDL_AUDIODRIVER=dummy "$game" --frame 270x405 --data-dir "$work/keys" > "$work/keys.out" 2>&1 &
 pid=$!
-window=""
-# Up to 30 s: a sanitizer build on a busy machine takes its time to open the window.
-for _ in $(seq 300); do
-    window="$(xdotool search --classname sniffle-clinic 2>/dev/null | head -1)"
-    [[ -n "$window" ]] && xprop -id "$window" _NET_WM_NAME | grep -q 'hideMore' && break
-    sleep 0.1
-done
-[[ -n "$window" ]] || { echo "no window"; kill "$pid"; exit 1; }
+. "$work/window.sh"
+window="$(await_window)" || { echo "no window"; kill "$pid"; exit 1; }
 LC_ALL=C xprop -id "$window" WM_NAME _NET_WM_NAME > "$work/title.txt"
 xdotool key --window "$window" F12
 sleep 0.5
@@ -60,14 +71,8 @@ set -uo pipefail
 game="$1" work="$2" width="$3" height="$4"
 SDL_AUDIODRIVER=dummy "$game" --frame "${width}x${height}" --data-dir "$work/shape-$width" > "$work/shape.out" 2>&1 &
 pid=$!
-window=""
-for _ in $(seq 300); do
-    window="$(xdotool search --classname sniffle-clinic 2>/dev/null | head -1)"
-    [[ -n "$window" ]] && xprop -id "$window" _NET_WM_NAME | grep -q 'hideMore' && break
-    sleep 0.1
-done
-[[ -n "$window" ]] || { echo "no window"; kill "$pid"; exit 1; }
-sleep 1.5  # the play button has grown in
+. "$work/window.sh"
+window="$(await_window)" || { echo "no window"; kill "$pid"; exit 1; }
 # Where the design window lands: all of its 480-point height, at least 270 points across, centred.
 read -r x y < <(/usr/bin/python3 -c "
 w, h = $width, $height
@@ -75,9 +80,14 @@ scale = min(h / 480, w / 270)
 px = (w - 320 * scale) / 2 + 398 * 320 / 768 * scale
 py = h - ((h - 480 * scale) / 2 + 157 * 480 / 1024 * scale)
 print(round(px), round(py))")
-xdotool mousemove --window "$window" "$x" "$y" click 1
-sleep 2
-LC_ALL=C xprop -id "$window" _NET_WM_NAME > "$work/shape-title.txt"
+# Clicked again each half second until the menu opens (the button takes taps once it has grown
+# in, later on a busy machine), for up to 20 s.
+for _ in $(seq 40); do
+    xdotool mousemove --window "$window" "$x" "$y" click 1
+    sleep 0.5
+    LC_ALL=C xprop -id "$window" _NET_WM_NAME > "$work/shape-title.txt"
+    grep -qE 'showMore|mainScreenTrue' "$work/shape-title.txt" && break
+done
 kill "$pid"
 wait "$pid" 2>/dev/null
 grep -qE 'showMore|mainScreenTrue' "$work/shape-title.txt" || { echo "no main menu: $(cat "$work/shape-title.txt")"; exit 1; }
