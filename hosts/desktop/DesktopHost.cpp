@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/bridge/GoogleAnalytics.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/audio/SdlAudioEngine.hpp"
 #include "engine/base/Random.hpp"
@@ -97,8 +98,12 @@ public:
             title = e.field("title").asString() + " — " + e.field("text").asString();
             line = "message box: " + title;
         } else if (e.kind == "http") {
-            title = "a visit counted for the game's statistics";
-            line = "analytics: " + e.field("url").asString();
+            // A build without a collection endpoint only traces its hits; say so rather than
+            // claim a visit was counted.
+            const bool sent = !GoogleAnalytics::endpoint().empty();
+            title = sent ? "a visit counted for the game's statistics"
+                         : "a visit the game's statistics would count (this build sends nothing)";
+            line = (sent ? "analytics: " : "analytics (not sent): ") + e.field("url").asString();
         } else {
             return;
         }

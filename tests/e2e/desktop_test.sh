@@ -98,6 +98,9 @@ for size in "900 500" "400 900"; do
     xvfb-run -a -s "-screen 0 1024x1024x24" bash "$work/shape.sh" "$game" "$work" $size ||
         fail "a click on the play button of a $size window did not open the main menu"
 done
+# This build has no collection endpoint: the console names the main menu's hit as not sent.
+grep -q '^analytics (not sent): .*cd=HelloWorld' "$work/shape.out" && ! grep -q '^analytics: ' "$work/shape.out" ||
+    fail "the console does not say the main menu's analytics hit stayed here: $(cat "$work/shape.out")"
 
 # ALSA's own lines (made certain here by a broken configuration of it) are not a player's to read:
 # only --verbose shows them.
