@@ -19,7 +19,7 @@
 // and uploaded again), alternating the two uploads, and prints the median scene change and the
 // texture memory of each side by side. --textures lists, for each scene, every picture of its own
 // with the format and the part its texels keep and the bytes they take, largest first, then what
-// the shared pages take.
+// the shared pages take (a picture kept in bands: its first band's part).
 // --interiors 1/8,1/32,0 draws the steady frames with each of these smallest shares of the target
 // an opaque interior must cover to go into the depth pass, taking turns every 10 frames (the first
 // gives the table's figures), and prints each one's mean, 99th percentile and draw calls beside
@@ -130,13 +130,15 @@ void listTextures(const std::string& scene, const eng::Node* root) {
     for (const eng::Texture2D* t : own) {
         const eng::Texture2D::TexCoords c = t->texCoords();
         const int w = static_cast<int>(std::lround(1 / c.du)), h = static_cast<int>(std::lround(1 / c.dv));
-        char size[32], kept[48];
+        char size[32], kept[48], bands[24];
+        std::snprintf(bands, sizeof bands, "%zu bands", t->bandCount());
         std::snprintf(size, sizeof size, "%d×%d", t->pixelsWide(), t->pixelsHigh());
         std::snprintf(kept, sizeof kept, "%ld,%ld %d×%d", std::lround(-c.u0 / c.du),
                       std::lround(-c.v0 / c.dv), w, h);
         std::printf("  %-34s %11s %9s %21s %8.2f\n",
                     t->fileName().empty() ? "(drawn: a label, a target)" : t->fileName().c_str(), size,
-                    formatName(t->texelFormat()), kept, static_cast<double>(t->pixelBytes()) / (1 << 20));
+                    t->bandCount() > 1 ? bands : formatName(t->texelFormat()), kept,
+                    static_cast<double>(t->pixelBytes()) / (1 << 20));
     }
     std::printf("  %-34s %11s %9s %21s %8.2f\n  %-34s %11s %9s %21s %8.2f\n",
                 "(its pictures on shared pages)", "", "", "", static_cast<double>(onPages) / (1 << 20),

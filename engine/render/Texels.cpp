@@ -31,12 +31,13 @@ constexpr std::array<std::array<std::uint8_t, 256>, 16> ditherTable() {
 constexpr auto kFiveBits = ditherTable<31>();
 constexpr auto kSixBits = ditherTable<63>();
 
-std::vector<std::uint8_t> rgb565(const Image& image) {
-    const auto w = static_cast<std::size_t>(image.width), h = static_cast<std::size_t>(image.height);
-    std::vector<std::uint8_t> out(w * h * 2);
-    const std::uint8_t* from = image.rgba.data();
+// Rows [top, bottom) of an opaque picture as RGB565, dithered by their place in the picture.
+std::vector<std::uint8_t> rgb565(const Image& image, int top, int bottom) {
+    const auto w = static_cast<std::size_t>(image.width);
+    std::vector<std::uint8_t> out(w * static_cast<std::size_t>(bottom - top) * 2);
+    const std::uint8_t* from = image.rgba.data() + w * static_cast<std::size_t>(top) * 4;
     std::uint8_t* to = out.data();
-    for (std::size_t y = 0; y < h; ++y) {
+    for (auto y = static_cast<std::size_t>(top); y < static_cast<std::size_t>(bottom); ++y) {
         for (std::size_t x = 0; x < w; ++x, from += 4, to += 2) {
             const auto b = static_cast<std::size_t>(kBayer[y & 3][x & 3]);
             const auto word = static_cast<std::uint16_t>((kFiveBits[b][from[0]] << 11) |
@@ -58,6 +59,114 @@ bool isOneColour(const Image& image) {
     return true;
 }
 
+bool isOpaqueRow(const Image& image, int y) {
+    const std::uint8_t* row =
+        image.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 4;
+    for (int x = 0; x < image.width; ++x) {
+        if (row[static_cast<std::size_t>(x) * 4 + 3] != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The runs [top, bottom) of at least Texels::kBandRows fully opaque rows, top to bottom.
+std::vector<std::pair<int, int>> opaqueRuns(const Image& image) {
+    std::vector<std::pair<int, int>> runs;
+    int from = -1;
+    for (int y = 0; y <= image.height; ++y) {
+        const bool opaque = y < image.height && isOpaqueRow(image, y);
+        if (opaque && from < 0) {
+            from = y;
+        } else if (!opaque && from >= 0) {
+            if (y - from >= Texels::kBandRows) {
+                runs.emplace_back(from, y);
+            }
+            from = -1;
+        }
+    }
+    return runs;
+}
+
+// Keeps the texels [x0, x1) × [y0, y1) of the picture as they are.
+void keep(const Image& image, int x0, int y0, int x1, int y1, Texels* texels) {
+    texels->x = x0;
+    texels->y = y0;
+    texels->width = x1 - x0;
+    texels->height = y1 - y0;
+    const std::size_t rowBytes = static_cast<std::size_t>(texels->width) * 4;
+    texels->bytes.resize(rowBytes * static_cast<std::size_t>(texels->height));
+    for (int y = y0; y < y1; ++y) {
+        std::memcpy(texels->bytes.data() + static_cast<std::size_t>(y - y0) * rowBytes,
+                    image.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                                         static_cast<std::size_t>(x0)) *
+                                            4,
+                    rowBytes);
+    }
+}
+
+// A band of translucent rows drawing [top, bottom): the visible box of the rows its filtering
+// reads and a transparent texel around it where the picture goes on; one transparent texel when
+// nothing there shows.
+Texels translucentBand(const Image& image, int top, int bottom) {
+    const int y0 = std::max(0, top - 1), y1 = std::min(image.height, bottom + 1);
+    int minX = image.width, maxX = -1, minY = image.height, maxY = -1;
+    for (int y = y0; y < y1; ++y) {
+        const std::uint8_t* row =
+            image.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 4;
+        for (int x = 0; x < image.width; ++x) {
+            if (row[static_cast<std::size_t>(x) * 4 + 3] != 0) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+        }
+    }
+    Texels band;
+    band.drawTop = top;
+    band.drawBottom = bottom;
+    if (maxX < 0) {
+        band.x = 0;
+        band.y = top;
+        band.width = band.height = 1;
+        band.bytes.assign(4, 0);
+        return band;
+    }
+    keep(image, std::max(0, minX - 1), std::max(y0, minY - 1), std::min(image.width, maxX + 2),
+         std::min(y1, maxY + 2), &band);
+    return band;
+}
+
+// The picture in bands: each run of opaque rows as RGB565 (drawing all but its edge rows where it
+// meets another band), the rows between as translucent bands.
+Texels inBands(const Image& image, const std::vector<std::pair<int, int>>& runs) {
+    std::vector<Texels> bands;
+    int drawn = 0;  // the rows above are drawn
+    for (const auto& [top, bottom] : runs) {
+        const int drawTop = top == 0 ? 0 : top + 1, drawBottom = bottom == image.height ? bottom : bottom - 1;
+        if (drawTop > drawn) {
+            bands.push_back(translucentBand(image, drawn, drawTop));
+        }
+        Texels band;
+        band.format = TexelFormat::Rgb565;
+        band.y = top;
+        band.width = image.width;
+        band.height = bottom - top;
+        band.bytes = rgb565(image, top, bottom);
+        band.drawTop = drawTop;
+        band.drawBottom = drawBottom;
+        bands.push_back(std::move(band));
+        drawn = drawBottom;
+    }
+    if (drawn < image.height) {
+        bands.push_back(translucentBand(image, drawn, image.height));
+    }
+    Texels first = std::move(bands.front());
+    first.bands.assign(std::make_move_iterator(bands.begin() + 1), std::make_move_iterator(bands.end()));
+    return first;
+}
+
 }  // namespace
 
 Texels packTexels(Image image, const PixelFacts& facts) {
@@ -66,6 +175,7 @@ Texels packTexels(Image image, const PixelFacts& facts) {
     texels.pictureHeight = image.height;
     texels.width = image.width;
     texels.height = image.height;
+    texels.drawBottom = image.height;
     if (image.empty()) {
         return texels;
     }
@@ -76,8 +186,14 @@ Texels packTexels(Image image, const PixelFacts& facts) {
     }
     if (facts.opaque) {
         texels.format = TexelFormat::Rgb565;
-        texels.bytes = rgb565(image);
+        texels.bytes = rgb565(image, 0, image.height);
         return texels;
+    }
+    if (const std::vector<std::pair<int, int>> runs = opaqueRuns(image); !runs.empty()) {
+        Texels bands = inBands(image, runs);
+        bands.pictureWidth = image.width;
+        bands.pictureHeight = image.height;
+        return bands;
     }
     // The visible box and a transparent texel around it, where the picture has one.
     const Rect box = facts.visibleBox;
@@ -89,19 +205,7 @@ Texels packTexels(Image image, const PixelFacts& facts) {
         texels.bytes = std::move(image.rgba);
         return texels;
     }
-    texels.x = x0;
-    texels.y = y0;
-    texels.width = x1 - x0;
-    texels.height = y1 - y0;
-    const std::size_t rowBytes = static_cast<std::size_t>(texels.width) * 4;
-    texels.bytes.resize(rowBytes * static_cast<std::size_t>(texels.height));
-    for (int y = y0; y < y1; ++y) {
-        std::memcpy(texels.bytes.data() + static_cast<std::size_t>(y - y0) * rowBytes,
-                    image.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                                         static_cast<std::size_t>(x0)) *
-                                            4,
-                    rowBytes);
-    }
+    keep(image, x0, y0, x1, y1, &texels);
     return texels;
 }
 
