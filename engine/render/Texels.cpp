@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "engine/render/ImageDecoder.hpp"
 
@@ -59,9 +60,12 @@ bool isOneColour(const Image& image) {
     return true;
 }
 
+const std::uint8_t* rowOf(const Image& image, int y) {
+    return image.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 4;
+}
+
 bool isOpaqueRow(const Image& image, int y) {
-    const std::uint8_t* row =
-        image.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 4;
+    const std::uint8_t* row = rowOf(image, y);
     for (int x = 0; x < image.width; ++x) {
         if (row[static_cast<std::size_t>(x) * 4 + 3] != 255) {
             return false;
@@ -70,21 +74,55 @@ bool isOpaqueRow(const Image& image, int y) {
     return true;
 }
 
-// The runs [top, bottom) of at least Texels::kBandRows fully opaque rows, top to bottom.
-std::vector<std::pair<int, int>> opaqueRuns(const Image& image) {
-    std::vector<std::pair<int, int>> runs;
+// A row of one colour, not transparent (a transparent margin is the visible box's to leave out).
+bool isFlatRow(const Image& image, int y) {
+    const std::uint8_t* row = rowOf(image, y);
+    if (row[3] == 0) {
+        return false;
+    }
+    for (int x = 1; x < image.width; ++x) {
+        if (std::memcmp(row, row + static_cast<std::size_t>(x) * 4, 4) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+enum class RunKind { Flat, Opaque };
+struct Run {
+    int top, bottom;
+    RunKind kind;
+};
+
+// The runs [top, bottom) of rows `is` holds for, at least `least` rows long, among the rows not
+// taken yet (which they then take).
+void runsWhere(const std::function<bool(int)>& is, int least, RunKind kind, std::vector<bool>* taken,
+               std::vector<Run>* runs) {
+    const int height = static_cast<int>(taken->size());
     int from = -1;
-    for (int y = 0; y <= image.height; ++y) {
-        const bool opaque = y < image.height && isOpaqueRow(image, y);
-        if (opaque && from < 0) {
+    for (int y = 0; y <= height; ++y) {
+        const bool in = y < height && !(*taken)[static_cast<std::size_t>(y)] && is(y);
+        if (in && from < 0) {
             from = y;
-        } else if (!opaque && from >= 0) {
-            if (y - from >= Texels::kBandRows) {
-                runs.emplace_back(from, y);
+        } else if (!in && from >= 0) {
+            if (y - from >= least) {
+                runs->push_back({from, y, kind});
+                std::fill(taken->begin() + from, taken->begin() + y, true);
             }
             from = -1;
         }
     }
+}
+
+// The bands worth keeping apart, top to bottom: runs of at least Texels::kFlatRows rows of one
+// colour each, then, among the other rows, runs of at least Texels::kBandRows fully opaque ones.
+std::vector<Run> bandRuns(const Image& image) {
+    std::vector<bool> taken(static_cast<std::size_t>(image.height), false);
+    std::vector<Run> runs;
+    runsWhere([&](int y) { return isFlatRow(image, y); }, Texels::kFlatRows, RunKind::Flat, &taken, &runs);
+    runsWhere([&](int y) { return isOpaqueRow(image, y); }, Texels::kBandRows, RunKind::Opaque, &taken,
+              &runs);
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.top < b.top; });
     return runs;
 }
 
@@ -112,8 +150,7 @@ Texels translucentBand(const Image& image, int top, int bottom) {
     const int y0 = std::max(0, top - 1), y1 = std::min(image.height, bottom + 1);
     int minX = image.width, maxX = -1, minY = image.height, maxY = -1;
     for (int y = y0; y < y1; ++y) {
-        const std::uint8_t* row =
-            image.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 4;
+        const std::uint8_t* row = rowOf(image, y);
         for (int x = 0; x < image.width; ++x) {
             if (row[static_cast<std::size_t>(x) * 4 + 3] != 0) {
                 minX = std::min(minX, x);
@@ -138,22 +175,33 @@ Texels translucentBand(const Image& image, int top, int bottom) {
     return band;
 }
 
-// The picture in bands: each run of opaque rows as RGB565 (drawing all but its edge rows where it
-// meets another band), the rows between as translucent bands.
-Texels inBands(const Image& image, const std::vector<std::pair<int, int>>& runs) {
+// The picture in bands: each run of rows of one colour as a column of a texel a row, each run of
+// opaque rows as RGB565 (each drawing all but its edge rows where it meets another band), the
+// rows between as translucent bands.
+Texels inBands(const Image& image, const std::vector<Run>& runs) {
     std::vector<Texels> bands;
     int drawn = 0;  // the rows above are drawn
-    for (const auto& [top, bottom] : runs) {
+    for (const auto& [top, bottom, kind] : runs) {
         const int drawTop = top == 0 ? 0 : top + 1, drawBottom = bottom == image.height ? bottom : bottom - 1;
         if (drawTop > drawn) {
             bands.push_back(translucentBand(image, drawn, drawTop));
         }
         Texels band;
-        band.format = TexelFormat::Rgb565;
         band.y = top;
-        band.width = image.width;
         band.height = bottom - top;
-        band.bytes = rgb565(image, top, bottom);
+        if (kind == RunKind::Flat) {
+            band.width = 1;
+            band.opaque = true;
+            for (int y = top; y < bottom; ++y) {
+                band.bytes.insert(band.bytes.end(), rowOf(image, y), rowOf(image, y) + 4);
+                band.opaque = band.opaque && rowOf(image, y)[3] == 255;
+            }
+        } else {
+            band.format = TexelFormat::Rgb565;
+            band.width = image.width;
+            band.opaque = true;
+            band.bytes = rgb565(image, top, bottom);
+        }
         band.drawTop = drawTop;
         band.drawBottom = drawBottom;
         bands.push_back(std::move(band));
@@ -184,12 +232,16 @@ Texels packTexels(Image image, const PixelFacts& facts) {
         texels.bytes.assign(image.rgba.begin(), image.rgba.begin() + 4);
         return texels;
     }
-    if (facts.opaque) {
+    const std::vector<Run> runs = bandRuns(image);
+    const bool flatRows =
+        std::any_of(runs.begin(), runs.end(), [](const Run& r) { return r.kind == RunKind::Flat; });
+    if (facts.opaque && !flatRows) {
         texels.format = TexelFormat::Rgb565;
+        texels.opaque = true;
         texels.bytes = rgb565(image, 0, image.height);
         return texels;
     }
-    if (const std::vector<std::pair<int, int>> runs = opaqueRuns(image); !runs.empty()) {
+    if (!runs.empty()) {
         Texels bands = inBands(image, runs);
         bands.pictureWidth = image.width;
         bands.pictureHeight = image.height;

@@ -34,15 +34,21 @@ enum class TexelPacking { Keep, Compact };
 ///   at a pattern of one level (not seen at a texel a pixel); black, white and the few colours on
 ///   the 565 grid stay exact. What texel values decide (the opaque and visible boxes, a sprite's
 ///   opaqueness) is found before packing, from the 8-bit pixels.
-/// - Else a picture with a run of at least kBandRows rows that are fully opaque (a street under a
-///   skyline, a room around a window) is kept in bands of rows, each a texture of its own drawn by
-///   a quad of its own: such runs as RGB565 (as above, dithered where the whole picture would be)
-///   and the rows between as translucent pictures are (their visible box). A band keeps one row
+/// - A picture with a run of at least kFlatRows rows each of one colour (a sky's gradient above
+///   and below its clouds, a road's) or, if it is not opaque, of at least kBandRows rows that are
+///   fully opaque (a street under a skyline, a room around a window) is kept in bands of rows,
+///   each a texture of its own drawn by a quad of its own: a run of rows of one colour as a column
+///   of one texel a row, exactly (a clamped texture one texel wide samples that texel across the
+///   whole row, and rows blend into each other as the picture's do), a run of opaque rows as
+///   RGB565 (as above, dithered where the whole picture would be) and the rows between as
+///   translucent pictures are (their visible box). A band keeps one row
 ///   beyond the rows it draws where it meets another, so linear filtering at its edge reads the
 ///   rows the whole picture has there; at the picture's edges it clamps as the whole picture does.
 struct Texels {
     /// The fewest rows a fully opaque band takes: fewer are not worth a quad and a texture.
     static constexpr int kBandRows = 64;
+    /// The fewest rows of one colour each a band takes.
+    static constexpr int kFlatRows = 32;
 
     TexelFormat format = TexelFormat::Rgba8888;
     /// The picture's size, in pixels.
@@ -58,6 +64,8 @@ struct Texels {
     /// The rows of the picture (from the top) this part draws: all of them but in bands.
     int drawTop = 0;
     int drawBottom = 0;
+    /// Every texel it keeps is fully opaque.
+    bool opaque = false;
     /// A picture kept in bands: the bands below this one, top to bottom (their own `bands` empty).
     std::vector<Texels> bands;
 

@@ -128,11 +128,11 @@ Texture2D::Band Texture2D::band(std::size_t i) const {
     if (i == 0) {
         return {name(), texCoords(), static_cast<float>(moreBands_.empty() ? 0 : drawTop_),
                 static_cast<float>(moreBands_.empty() ? height_ : drawBottom_),
-                moreBands_.empty() ? facts_.opaque : format_ == TexelFormat::Rgb565};
+                moreBands_.empty() ? facts_.opaque : firstOpaque_};
     }
     const KeptBand& b = moreBands_[i - 1];
     return {b.name, coordsOf(b.x, b.y, b.width, b.height), static_cast<float>(b.drawTop),
-            static_cast<float>(b.drawBottom), b.format == TexelFormat::Rgb565};
+            static_cast<float>(b.drawBottom), b.opaque};
 }
 
 void Texture2D::upload(const Image* image, const PixelFacts& facts, int width, int height) const {
@@ -195,9 +195,10 @@ void Texture2D::upload(const Texels& texels, const PixelFacts& facts) const {
     keptBytes_ = texels.allBytes();
     drawTop_ = texels.drawTop;
     drawBottom_ = texels.drawBottom;
+    firstOpaque_ = texels.opaque;
     for (const Texels& band : texels.bands) {
         moreBands_.push_back({uploadTexels(band), band.format, band.x, band.y, band.width, band.height,
-                              band.drawTop, band.drawBottom});
+                              band.drawTop, band.drawBottom, band.opaque});
     }
     unsettleRenderer();
 }

@@ -186,8 +186,10 @@ private:
         TexelFormat format;
         int x, y, width, height;
         int drawTop, drawBottom;
+        bool opaque;
     };
     mutable int drawTop_ = 0, drawBottom_ = 0;
+    mutable bool firstOpaque_ = false;
     mutable std::vector<KeptBand> moreBands_;
     mutable TexelPacking packing_ = TexelPacking::Keep;
     int width_ = 0;
