@@ -177,15 +177,17 @@ Texels translucentBand(const Image& image, int top, int bottom) {
 
 // The picture in bands: each run of rows of one colour as a column of a texel a row, each run of
 // opaque rows as RGB565 (each drawing all but its edge rows where it meets another band), the
-// rows between as translucent bands.
+// rows between as translucent bands. An opaque band that meets a run of opaque rows of one colour
+// also keeps that run's two rows nearest to it and draws the one of them the run leaves: they
+// need no band between.
 Texels inBands(const Image& image, const std::vector<Run>& runs) {
     std::vector<Texels> bands;
     int drawn = 0;  // the rows above are drawn
-    for (const auto& [top, bottom, kind] : runs) {
-        const int drawTop = top == 0 ? 0 : top + 1, drawBottom = bottom == image.height ? bottom : bottom - 1;
-        if (drawTop > drawn) {
-            bands.push_back(translucentBand(image, drawn, drawTop));
-        }
+    const auto takes = [&](std::size_t i, int row) {
+        return i < runs.size() && runs[i].kind == RunKind::Flat && rowOf(image, row)[3] == 255;
+    };
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const auto [top, bottom, kind] = runs[i];
         Texels band;
         band.y = top;
         band.height = bottom - top;
@@ -197,15 +199,26 @@ Texels inBands(const Image& image, const std::vector<Run>& runs) {
                 band.opaque = band.opaque && rowOf(image, y)[3] == 255;
             }
         } else {
+            if (i > 0 && runs[i - 1].bottom == top && takes(i - 1, top - 1)) {
+                band.y -= 2;
+                band.height += 2;
+            }
+            if (i + 1 < runs.size() && runs[i + 1].top == bottom && takes(i + 1, bottom)) {
+                band.height += 2;
+            }
             band.format = TexelFormat::Rgb565;
             band.width = image.width;
             band.opaque = true;
-            band.bytes = rgb565(image, top, bottom);
+            band.bytes = rgb565(image, band.y, band.y + band.height);
         }
-        band.drawTop = drawTop;
-        band.drawBottom = drawBottom;
+        const int keptBottom = band.y + band.height;
+        band.drawTop = band.y == 0 ? 0 : band.y + 1;
+        band.drawBottom = keptBottom == image.height ? keptBottom : keptBottom - 1;
+        if (band.drawTop > drawn) {
+            bands.push_back(translucentBand(image, drawn, band.drawTop));
+        }
+        drawn = band.drawBottom;
         bands.push_back(std::move(band));
-        drawn = drawBottom;
     }
     if (drawn < image.height) {
         bands.push_back(translucentBand(image, drawn, image.height));

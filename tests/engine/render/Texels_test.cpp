@@ -288,10 +288,10 @@ TEST_F(TexelsDrawTest, APictureWithoutItsMarginsDrawsTheSameAsWholeAndAfterTheCo
 // A street under a skyline (600 × 420, as margins.png): nothing above row 150, buildings with a
 // translucent edge to row 300, then a road of fully opaque rows in stripes of black, white and red
 // (colours RGB565 holds exactly, so the bands draw what the whole picture draws) and from row 380
-// its kerb, rows of one grey each.
+// its kerb, rows of one grey each (white where the road's band keeps them).
 Color4B street(int x, int y) {
     if (y >= 380) {
-        const auto grey = static_cast<std::uint8_t>(220 - (y - 380) * 4);
+        const auto grey = static_cast<std::uint8_t>(y < 382 ? 255 : 220 - (y - 382) * 4);
         return {grey, grey, grey, 255};
     }
     if (y >= 300) {
@@ -344,23 +344,19 @@ TEST_F(TexelsDrawTest,
     writePicture("margins.png", picture(600, 420, street));
     writePicture("tint.png", picture(430, 640, room));
     // What the bands keep: the street's skyline with a row of the road (its visible box, rows 149
-    // to 301), the road as 565, the rows where it meets the kerb (the road's last row drawn and
-    // the kerb's first) with a row either side, and the kerb a texel a row; the room's walls as
-    // 565 and the window's rows with a row of wall either side.
+    // to 301), the road as 565 with the kerb's first two rows (drawing the road's last row and the
+    // kerb's first), and the kerb a texel a row; the room's walls as 565 and the window's rows
+    // with a row of wall either side.
     const Image image = picture(600, 420, street);
     const Texels t = packTexels(image, pixelFactsOf(image));
-    ASSERT_EQ(t.bands.size(), 3u);
+    ASSERT_EQ(t.bands.size(), 2u);
     EXPECT_EQ((std::vector<int>{int(t.format), t.x, t.y, t.width, t.height, t.drawTop, t.drawBottom}),
               (std::vector<int>{int(TexelFormat::Rgba8888), 0, 149, 600, 153, 0, 301}));
     const Texels& road = t.bands[0];
     EXPECT_EQ((std::vector<int>{int(road.format), road.x, road.y, road.width, road.height, road.drawTop,
                                 road.drawBottom}),
-              (std::vector<int>{int(TexelFormat::Rgb565), 0, 300, 600, 80, 301, 379}));
-    const Texels& meeting = t.bands[1];
-    EXPECT_EQ((std::vector<int>{int(meeting.format), meeting.x, meeting.y, meeting.width, meeting.height,
-                                meeting.drawTop, meeting.drawBottom}),
-              (std::vector<int>{int(TexelFormat::Rgba8888), 0, 378, 600, 4, 379, 381}));
-    const Texels& kerb = t.bands[2];
+              (std::vector<int>{int(TexelFormat::Rgb565), 0, 300, 600, 82, 301, 381}));
+    const Texels& kerb = t.bands[1];
     EXPECT_EQ((std::vector<int>{int(kerb.format), kerb.x, kerb.y, kerb.width, kerb.height, kerb.drawTop,
                                 kerb.drawBottom}),
               (std::vector<int>{int(TexelFormat::Rgba8888), 0, 380, 1, 40, 381, 420}));
@@ -371,11 +367,10 @@ TEST_F(TexelsDrawTest,
     for (const int workers : {0, 2}) {
         SCOPED_TRACE(workers);
         const Image packed = draw(true, workers);
-        EXPECT_EQ(texture("margins.png").bandCount(), 4u);
+        EXPECT_EQ(texture("margins.png").bandCount(), 3u);
         EXPECT_EQ(texture("tint.png").bandCount(), 3u);
-        EXPECT_EQ(texture("margins.png").pixelBytes(),
-                  600u * 153 * 4 + 600u * 80 * 2 + 600u * 4 * 4 + 40u * 4);
-        EXPECT_TRUE(texture("margins.png").band(3).opaque);
+        EXPECT_EQ(texture("margins.png").pixelBytes(), 600u * 153 * 4 + 600u * 82 * 2 + 40u * 4);
+        EXPECT_TRUE(texture("margins.png").band(2).opaque);
         EXPECT_EQ(texture("tint.png").pixelBytes(), 430u * 200 * 2 + 430u * 104 * 4 + 430u * 340 * 2);
         const Texture2D::Band window = texture("tint.png").band(1);
         EXPECT_EQ((std::vector<float>{window.top, window.bottom}), (std::vector<float>{199, 301}));
