@@ -17,16 +17,19 @@
 // keeps every pixel of every picture as RGBA8888 (no packed texels: the upload before them);
 // --compare-texels N instead builds each scene 2N times from nothing (every picture read, decoded
 // and uploaded again), alternating the two uploads, and prints the median scene change and the
-// texture memory of each side by side.
+// texture memory of each side by side. --textures lists, for each scene, every picture of its own
+// with the format and the part its texels keep and the bytes they take, largest first, then what
+// the shared pages take (a picture kept in bands: its first band's part).
 // --interiors 1/8,1/32,0 draws the steady frames with each of these smallest shares of the target
 // an opaque interior must cover to go into the depth pass, taking turns every 10 frames (the first
 // gives the table's figures), and prints each one's mean, 99th percentile and draw calls beside
 // the first's.
 //   LP_NUM_THREADS=2 build/release/bench/scene_bench [--frame 720x1280] [--seconds 4] [--plain]
 //       [--own-textures] [--rgba8888] [--workers N] [--growth S] [--compare-texels N]
-//       [--interiors A,B,...]
+//       [--interiors A,B,...] [--textures]
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -95,6 +98,54 @@ void collectTextures(const eng::Node* node, std::set<const eng::Texture2D*>* out
     }
 }
 
+const char* formatName(eng::TexelFormat format) {
+    switch (format) {
+        case eng::TexelFormat::Rgba8888:
+            return "RGBA8888";
+        case eng::TexelFormat::Rgb565:
+            return "RGB565";
+    }
+    return "?";
+}
+
+// Every picture of the scene with a texture of its own, largest first, and the pages.
+void listTextures(const std::string& scene, const eng::Node* root) {
+    std::set<const eng::Texture2D*> textures;
+    collectTextures(root, &textures);
+    std::vector<const eng::Texture2D*> own;
+    std::size_t onPages = 0;
+    for (const eng::Texture2D* t : textures) {
+        if (t->isOnPage()) {
+            onPages += t->pixelBytes();
+        } else {
+            own.push_back(t);
+        }
+    }
+    std::sort(own.begin(), own.end(), [](const eng::Texture2D* a, const eng::Texture2D* b) {
+        return a->pixelBytes() > b->pixelBytes();
+    });
+    std::printf("\n%s: %.2f MiB of textures live\n  %-34s %11s %9s %21s %8s\n", scene.c_str(),
+                static_cast<double>(eng::Texture2D::liveBytes()) / (1 << 20), "picture", "pixels", "format",
+                "kept (x,y w×h)", "MiB");
+    for (const eng::Texture2D* t : own) {
+        const eng::Texture2D::TexCoords c = t->texCoords();
+        const int w = static_cast<int>(std::lround(1 / c.du)), h = static_cast<int>(std::lround(1 / c.dv));
+        char size[32], kept[48], bands[24];
+        std::snprintf(bands, sizeof bands, "%zu bands", t->bandCount());
+        std::snprintf(size, sizeof size, "%d×%d", t->pixelsWide(), t->pixelsHigh());
+        std::snprintf(kept, sizeof kept, "%ld,%ld %d×%d", std::lround(-c.u0 / c.du),
+                      std::lround(-c.v0 / c.dv), w, h);
+        std::printf("  %-34s %11s %9s %21s %8.2f\n",
+                    t->fileName().empty() ? "(drawn: a label, a target)" : t->fileName().c_str(), size,
+                    t->bandCount() > 1 ? bands : formatName(t->texelFormat()), kept,
+                    static_cast<double>(t->pixelBytes()) / (1 << 20));
+    }
+    std::printf("  %-34s %11s %9s %21s %8.2f\n  %-34s %11s %9s %21s %8.2f\n",
+                "(its pictures on shared pages)", "", "", "", static_cast<double>(onPages) / (1 << 20),
+                "(the shared pages, whole)", "", "", "",
+                static_cast<double>(eng::TexturePage::liveBytes()) / (1 << 20));
+}
+
 std::size_t bytesUsedBy(const eng::Node* scene) {
     std::set<const eng::Texture2D*> textures;
     collectTextures(scene, &textures);
@@ -152,6 +203,7 @@ int main(int argc, char** argv) {
     std::vector<float> shares{eng::Renderer::kDefaultInteriorShare};
     bool rgba8888 = false;
     int compareTexels = 0;
+    bool textures = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--frame" && i + 1 < argc) {
@@ -169,6 +221,8 @@ int main(int argc, char** argv) {
             rgba8888 = true;
         } else if (a == "--compare-texels" && i + 1 < argc) {
             compareTexels = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--textures") {
+            textures = true;
         } else if (a == "--growth" && i + 1 < argc) {
             growth = std::max(2.0, std::atof(argv[++i]));
         } else if (a == "--workers" && i + 1 < argc) {
@@ -179,7 +233,7 @@ int main(int argc, char** argv) {
             std::fprintf(
                 stderr,
                 "usage: scene_bench [--frame WxH] [--seconds S] [--plain] [--own-textures] [--rgba8888] "
-                "[--workers N] [--growth S] [--compare-texels N] [--interiors A,B,...]\n");
+                "[--workers N] [--growth S] [--compare-texels N] [--interiors A,B,...] [--textures]\n");
             return 2;
         }
     }
@@ -230,6 +284,23 @@ int main(int argc, char** argv) {
     };
     const auto mib = [](std::size_t bytes) { return static_cast<double>(bytes) / (1 << 20); };
     const char* threads = std::getenv("LP_NUM_THREADS");
+    const auto finish = [&] {
+        eng::HttpClient::instance().shutdown();
+        eng::Director::instance().reset();
+        eng::setLogSink(nullptr);
+        std::filesystem::remove_all(folder);
+        return 0;
+    };
+    if (textures) {
+        for (const std::string& name : SceneDirectory::names()) {
+            change(name);
+            for (int f = 0; f < 30; ++f) {  // the old scene's pictures go
+                step();
+            }
+            listTextures(name, eng::Director::instance().runningScene());
+        }
+        return finish();
+    }
     if (compareTexels > 0) {
         std::printf(
             "scene_bench: %gx%g pixels, LP_NUM_THREADS=%s, %d decoding workers: each scene built %d times "
@@ -267,11 +338,7 @@ int main(int argc, char** argv) {
             "the largest scene change: %.1f ms with RGBA8888, %.1f ms packed (%.2f×); the most texture "
             "memory packed: %.1f MiB\n",
             worstRgba, worstPacked, worstPacked / worstRgba, largestPacked);
-        eng::HttpClient::instance().shutdown();
-        eng::Director::instance().reset();
-        eng::setLogSink(nullptr);
-        std::filesystem::remove_all(folder);
-        return 0;
+        return finish();
     }
     std::printf(
         "scene_bench: %gx%g pixels, LP_NUM_THREADS=%s, %s quads, %s, %s, %d decoding workers, %g s on "
@@ -407,9 +474,5 @@ int main(int argc, char** argv) {
         }
         eng::Director::instance().setRenderer(module.renderer());
     }
-    eng::HttpClient::instance().shutdown();
-    eng::Director::instance().reset();
-    eng::setLogSink(nullptr);
-    std::filesystem::remove_all(folder);
-    return 0;
+    return finish();
 }

@@ -71,15 +71,19 @@ void Sprite::setTightQuads(bool tight) {
 Quad Sprite::quad(const AffineTransform& toWorld) const {
     const Size size = contentSize();
     Quad out;
-    cornersOf({0, 0, size.width, size.height}, toWorld, &out);
+    cornersOf(0, 0, size.width, size.height, toWorld, &out);
     return out;
 }
 
-// The corners of `part` of the content box (content points, origin bottom-left), with the
-// texture coordinates the whole quad gives those points.
-void Sprite::cornersOf(Rect part, const AffineTransform& toWorld, Quad* out) const {
+// The corners of [x0, x1) × [y0, y1) of the content box (content points, origin bottom-left),
+// with the texture coordinates the whole quad gives those points. Quads that meet at an edge
+// given by the same numbers have the same corners there: no pixel is drawn twice or left out.
+void Sprite::cornersOf(float x0, float y0, float x1, float y1, const AffineTransform& toWorld, Quad* out,
+                       const Texture2D::TexCoords* coords) const {
     const Size size = contentSize();
-    const Texture2D::TexCoords at = texture_ ? texture_->texCoords() : Texture2D::TexCoords{0, 0, 1, 1};
+    const Texture2D::TexCoords at = coords     ? *coords
+                                    : texture_ ? texture_->texCoords()
+                                               : Texture2D::TexCoords{0, 0, 1, 1};
     float left = at.u(rect_.minX()), right = at.u(rect_.maxX());
     // Texture rows run from the top of the image: the rectangle's top is its origin.
     float top = at.v(rect_.minY()), bottom = at.v(rect_.maxY());
@@ -101,8 +105,7 @@ void Sprite::cornersOf(Rect part, const AffineTransform& toWorld, Quad* out) con
         return Vertex{p.x, p.y, left + (right - left) * (x / w), bottom + (top - bottom) * (y / h), r, g,
                       b,   a};
     };
-    *out = Quad{{corner(part.minX(), part.minY()), corner(part.maxX(), part.minY()),
-                 corner(part.minX(), part.maxY()), corner(part.maxX(), part.maxY())}};
+    *out = Quad{{corner(x0, y0), corner(x1, y0), corner(x0, y1), corner(x1, y1)}};
 }
 
 bool Sprite::visibleQuad(const AffineTransform& toWorld, Quad* out) const {
@@ -125,7 +128,8 @@ bool Sprite::visibleQuad(const AffineTransform& toWorld, Quad* out) const {
                         out);
 }
 
-bool Sprite::quadOfTexels(Rect texels, const AffineTransform& toWorld, Quad* out) const {
+bool Sprite::quadOfTexels(Rect texels, const AffineTransform& toWorld, Quad* out,
+                          const Texture2D::TexCoords* at) const {
     const Size size = contentSize();
     const float x0 = std::max(rect_.minX(), texels.minX()), x1 = std::min(rect_.maxX(), texels.maxX());
     const float y0 = std::max(rect_.minY(), texels.minY()), y1 = std::min(rect_.maxY(), texels.maxY());
@@ -144,9 +148,30 @@ bool Sprite::quadOfTexels(Rect texels, const AffineTransform& toWorld, Quad* out
         b0 = d0;
         b1 = d1;
     }
-    cornersOf({a0 * size.width, b0 * size.height, (a1 - a0) * size.width, (b1 - b0) * size.height}, toWorld,
-              out);
+    cornersOf(a0 * size.width, b0 * size.height, a1 * size.width, b1 * size.height, toWorld, out, at);
     return true;
+}
+
+void Sprite::drawBands(Renderer& renderer, const AffineTransform& toWorld, bool plain) const {
+    const bool leavesClearPixels = blend_.dst == GL_ONE_MINUS_SRC_ALPHA || blend_.dst == GL_ONE;
+    // What visibleQuad() draws: the visible box one texel wider, or the whole rectangle.
+    Rect drawn = rect_;
+    if (g_tightQuads && leavesClearPixels) {
+        const Rect box = texture_->visibleBox();
+        if (box.isEmpty()) {
+            return;
+        }
+        drawn = {box.minX() - 1, box.minY() - 1, box.size.width + 2, box.size.height + 2};
+    }
+    for (std::size_t i = 0; i < texture_->bandCount(); ++i) {
+        const Texture2D::Band band = texture_->band(i);
+        const float top = std::max(band.top, drawn.minY()), bottom = std::min(band.bottom, drawn.maxY());
+        Quad quad;
+        if (bottom > top &&
+            quadOfTexels({drawn.minX(), top, drawn.size.width, bottom - top}, toWorld, &quad, &band.at)) {
+            renderer.drawQuad(band.name, blend_, quad, plain && band.opaque);
+        }
+    }
 }
 
 bool Sprite::opaqueInterior(const AffineTransform& toWorld, Quad* out) const {
@@ -160,6 +185,10 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld) {
     }
     const bool plain = opacity() == 255 && blend_ == BlendFunc{};
     const bool opaque = plain && texture_->isOpaque();
+    if (texture_->bandCount() > 1) {
+        drawBands(renderer, toWorld, plain);
+        return;
+    }
     Quad visible;
     if (!visibleQuad(toWorld, &visible)) {
         return;

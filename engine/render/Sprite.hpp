@@ -55,10 +55,17 @@ public:
     static void setTightQuads(bool tight);
 
 private:
-    void cornersOf(Rect part, const AffineTransform& toWorld, Quad* out) const;
+    /// The corners of [x0, x1) × [y0, y1) of the content box, with texture coordinates as `at`
+    /// maps pixels (the texture's own when null).
+    void cornersOf(float x0, float y0, float x1, float y1, const AffineTransform& toWorld, Quad* out,
+                   const Texture2D::TexCoords* at = nullptr) const;
     /// The quad of `texels` (pixels of the texture, rows from the top) within the texture
     /// rectangle; false when they do not meet.
-    bool quadOfTexels(Rect texels, const AffineTransform& toWorld, Quad* out) const;
+    bool quadOfTexels(Rect texels, const AffineTransform& toWorld, Quad* out,
+                      const Texture2D::TexCoords* at = nullptr) const;
+    /// Draws a picture kept in bands of rows: a quad for each band, of its rows within what
+    /// visibleQuad() would draw, the opaque ones in the renderer's opaque pass.
+    void drawBands(Renderer& renderer, const AffineTransform& toWorld, bool plain) const;
     /// The quad of the texture's opaque box, when drawing it apart is worth it.
     bool opaqueInterior(const AffineTransform& toWorld, Quad* out) const;
 

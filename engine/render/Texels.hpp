@@ -34,7 +34,22 @@ enum class TexelPacking { Keep, Compact };
 ///   at a pattern of one level (not seen at a texel a pixel); black, white and the few colours on
 ///   the 565 grid stay exact. What texel values decide (the opaque and visible boxes, a sprite's
 ///   opaqueness) is found before packing, from the 8-bit pixels.
+/// - A picture with a run of at least kFlatRows rows each of one colour (a sky's gradient above
+///   and below its clouds, a road's) or, if it is not opaque, of at least kBandRows rows that are
+///   fully opaque (a street under a skyline, a room around a window) is kept in bands of rows,
+///   each a texture of its own drawn by a quad of its own: a run of rows of one colour as a column
+///   of one texel a row, exactly (a clamped texture one texel wide samples that texel across the
+///   whole row, and rows blend into each other as the picture's do), a run of opaque rows as
+///   RGB565 (as above, dithered where the whole picture would be) and the rows between as
+///   translucent pictures are (their visible box). A band keeps one row
+///   beyond the rows it draws where it meets another, so linear filtering at its edge reads the
+///   rows the whole picture has there; at the picture's edges it clamps as the whole picture does.
 struct Texels {
+    /// The fewest rows a fully opaque band takes: fewer are not worth a quad and a texture.
+    static constexpr int kBandRows = 64;
+    /// The fewest rows of one colour each a band takes.
+    static constexpr int kFlatRows = 32;
+
     TexelFormat format = TexelFormat::Rgba8888;
     /// The picture's size, in pixels.
     int pictureWidth = 0;
@@ -46,10 +61,25 @@ struct Texels {
     int height = 0;
     /// Rows from the top, no padding: 4 bytes a texel (RGBA), or 2 (a native 16-bit 565 word).
     std::vector<std::uint8_t> bytes;
+    /// The rows of the picture (from the top) this part draws: all of them but in bands.
+    int drawTop = 0;
+    int drawBottom = 0;
+    /// Every texel it keeps is fully opaque.
+    bool opaque = false;
+    /// A picture kept in bands: the bands below this one, top to bottom (their own `bands` empty).
+    std::vector<Texels> bands;
 
     static std::size_t bytesPerTexel(TexelFormat format) { return format == TexelFormat::Rgb565 ? 2 : 4; }
     std::size_t byteCount() const {
         return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * bytesPerTexel(format);
+    }
+    /// The bytes of this part and of the bands below it.
+    std::size_t allBytes() const {
+        std::size_t all = byteCount();
+        for (const Texels& band : bands) {
+            all += band.byteCount();
+        }
+        return all;
     }
 };
 

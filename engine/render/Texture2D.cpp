@@ -14,6 +14,26 @@ void unsettleRenderer() {
     }
 }
 
+// Texture coordinates that map a picture's pixels onto the texels kept of [x, x + w) × [y, y + h).
+Texture2D::TexCoords coordsOf(int x, int y, int width, int height) {
+    const float du = 1.0f / static_cast<float>(width), dv = 1.0f / static_cast<float>(height);
+    return {-static_cast<float>(x) * du, -static_cast<float>(y) * dv, du, dv};
+}
+
+// Uploads texels to a new texture of its own, bound; returns its name.
+GLuint uploadTexels(const Texels& texels) {
+    const GLuint name = newPictureTexture();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (texels.format == TexelFormat::Rgb565) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, texels.width, texels.height, 0, GL_RGB,
+                     GL_UNSIGNED_SHORT_5_6_5, texels.bytes.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texels.width, texels.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texels.bytes.data());
+    }
+    return name;
+}
+
 std::vector<Texture2D*>& live() {
     static std::vector<Texture2D*> textures;
     return textures;
@@ -77,6 +97,17 @@ Texture2D::~Texture2D() {
         glDeleteTextures(1, &name_);
         unsettleRenderer();
     }
+    deleteMoreBands();
+}
+
+void Texture2D::deleteMoreBands() const {
+    for (const KeptBand& band : moreBands_) {
+        glDeleteTextures(1, &band.name);
+    }
+    if (!moreBands_.empty()) {
+        unsettleRenderer();
+    }
+    moreBands_.clear();
 }
 
 Texture2D::TexCoords Texture2D::texCoords() const {
@@ -89,8 +120,19 @@ Texture2D::TexCoords Texture2D::texCoords() const {
     if (keptWidth_ <= 0 || keptHeight_ <= 0) {
         return {0, 0, 1, 1};  // no texels: nothing shows
     }
-    const float du = 1.0f / static_cast<float>(keptWidth_), dv = 1.0f / static_cast<float>(keptHeight_);
-    return {-static_cast<float>(keptX_) * du, -static_cast<float>(keptY_) * dv, du, dv};
+    return coordsOf(keptX_, keptY_, keptWidth_, keptHeight_);
+}
+
+Texture2D::Band Texture2D::band(std::size_t i) const {
+    settle();
+    if (i == 0) {
+        return {name(), texCoords(), static_cast<float>(moreBands_.empty() ? 0 : drawTop_),
+                static_cast<float>(moreBands_.empty() ? height_ : drawBottom_),
+                moreBands_.empty() ? facts_.opaque : firstOpaque_};
+    }
+    const KeptBand& b = moreBands_[i - 1];
+    return {b.name, coordsOf(b.x, b.y, b.width, b.height), static_cast<float>(b.drawTop),
+            static_cast<float>(b.drawBottom), b.opaque};
 }
 
 void Texture2D::upload(const Image* image, const PixelFacts& facts, int width, int height) const {
@@ -108,6 +150,7 @@ void Texture2D::upload(const Image* image, const PixelFacts& facts, int width, i
         }
         return;
     }
+    deleteMoreBands();
     name_ = newPictureTexture();
     format_ = TexelFormat::Rgba8888;
     packing_ = TexelPacking::Keep;
@@ -132,12 +175,16 @@ void Texture2D::upload(const Image* image, const PixelFacts& facts, int width, i
 }
 
 void Texture2D::upload(const Texels& texels, const PixelFacts& facts) const {
-    if (texels.width <= 0 || texels.height <= 0 || texels.bytes.size() != texels.byteCount()) {
+    deleteMoreBands();
+    const auto whole = [](const Texels& t) {
+        return t.width > 0 && t.height > 0 && t.bytes.size() == t.byteCount();
+    };
+    if (!whole(texels) || !std::all_of(texels.bands.begin(), texels.bands.end(), whole)) {
         name_ = 0;
         keptBytes_ = 0;
         return;
     }
-    name_ = newPictureTexture();
+    name_ = uploadTexels(texels);
     facts_ = facts;
     format_ = texels.format;
     packing_ = TexelPacking::Compact;
@@ -145,14 +192,13 @@ void Texture2D::upload(const Texels& texels, const PixelFacts& facts) const {
     keptY_ = texels.y;
     keptWidth_ = texels.width;
     keptHeight_ = texels.height;
-    keptBytes_ = texels.byteCount();
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (texels.format == TexelFormat::Rgb565) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, texels.width, texels.height, 0, GL_RGB,
-                     GL_UNSIGNED_SHORT_5_6_5, texels.bytes.data());
-    } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texels.width, texels.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     texels.bytes.data());
+    keptBytes_ = texels.allBytes();
+    drawTop_ = texels.drawTop;
+    drawBottom_ = texels.drawBottom;
+    firstOpaque_ = texels.opaque;
+    for (const Texels& band : texels.bands) {
+        moreBands_.push_back({uploadTexels(band), band.format, band.x, band.y, band.width, band.height,
+                              band.drawTop, band.drawBottom, band.opaque});
     }
     unsettleRenderer();
 }
@@ -271,6 +317,7 @@ void Texture2D::reloadAll() {
         }
         // The old name died with the old context: forget it, do not delete it.
         t->name_ = 0;
+        t->moreBands_.clear();
         t->onPage_ = false;
         if (std::optional<Image> image = t->pixelsAgain()) {
             const PixelFacts facts = pixelFactsOf(*image);

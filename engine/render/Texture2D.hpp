@@ -72,8 +72,24 @@ public:
         return page_ ? (onPage_ ? page_->name() : 0) : name_;
     }
     /// Where the picture's pixels are in the GL texture (a texture of its own maps them onto the
-    /// texels it kept).
+    /// texels it kept; for a picture kept in bands, its first band's).
     TexCoords texCoords() const;
+    /// A part of the picture with a GL texture of its own: a picture kept in bands of rows
+    /// (Texels) has one for each, every other texture one (name(), texCoords(), all its rows).
+    struct Band {
+        GLuint name;
+        TexCoords at;
+        /// The rows of the picture (from the top) it draws, [top, bottom).
+        float top, bottom;
+        /// Every texel it draws is fully opaque.
+        bool opaque;
+    };
+    std::size_t bandCount() const {
+        settle();
+        return 1 + moreBands_.size();
+    }
+    /// Band `i` of bandCount(), top to bottom.
+    Band band(std::size_t i) const;
     /// True when the picture lives on a shared page.
     bool isOnPage() const { return page_ != nullptr; }
     /// In pixels (= points: the engine has no content scale).
@@ -141,8 +157,10 @@ private:
     /// Moves the picture to `to` on `page` (its pixels with it).
     void moveTo(std::shared_ptr<TexturePage> page, const TexturePage::Place& to);
     void upload(const Image* image, const PixelFacts& facts, int width, int height) const;
-    /// Uploads packed texels to a texture of its own.
+    /// Uploads packed texels to a texture of its own (one for each band).
     void upload(const Texels& texels, const PixelFacts& facts) const;
+    /// Deletes the GL textures of the bands after the first.
+    void deleteMoreBands() const;
     /// Takes a pending decode's pixels (waiting for them if need be) and uploads them.
     void settle() const {
         if (pending_) {
@@ -160,7 +178,19 @@ private:
     // top) and its bytes; packed texels are packed again when its pixels come back.
     mutable TexelFormat format_ = TexelFormat::Rgba8888;
     mutable int keptX_ = 0, keptY_ = 0, keptWidth_ = 0, keptHeight_ = 0;
-    mutable std::size_t keptBytes_ = 0;
+    mutable std::size_t keptBytes_ = 0;  // of every band
+    // A picture kept in bands: the first is name_ and the kept part above, drawing rows
+    // [drawTop_, drawBottom_); the others, top to bottom, are these.
+    struct KeptBand {
+        GLuint name;
+        TexelFormat format;
+        int x, y, width, height;
+        int drawTop, drawBottom;
+        bool opaque;
+    };
+    mutable int drawTop_ = 0, drawBottom_ = 0;
+    mutable bool firstOpaque_ = false;
+    mutable std::vector<KeptBand> moreBands_;
     mutable TexelPacking packing_ = TexelPacking::Keep;
     int width_ = 0;
     int height_ = 0;

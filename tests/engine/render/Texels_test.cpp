@@ -30,9 +30,10 @@ Image picture(int width, int height, const std::function<Color4B(int x, int y)>&
     return image;
 }
 
-// A sky: from deep blue at the top to pale blue at the bottom, the gradient that bands at 565.
-Color4B sky(int y, int height) {
-    const double t = static_cast<double>(y) / (height - 1);
+// A sky: from deep blue at the top left to pale blue at the bottom right, the gradient that bands
+// at 565 (leaning, so that no row is of one colour: a picture of such rows keeps them exactly).
+Color4B sky(int x, int y, int width, int height) {
+    const double t = static_cast<double>(4 * y + x) / (4 * (height - 1) + width - 1);
     const auto mix = [t](double a, double b) {
         return static_cast<std::uint8_t>(std::lround(a + (b - a) * t));
     };
@@ -85,6 +86,12 @@ TEST(TexelsTest, APictureKeepsOnlyWhatCanShowInTheFewestBitsThatDrawIt) {
              return x < 200 && y < 100 ? ink : Color4B{0, 0, 0, 0};
          },
          TexelFormat::Rgba8888, 0, 0, 201, 101},
+        {"rows of one colour each",
+         [](int, int y) {
+             return Color4B{static_cast<std::uint8_t>(y / 2), 90, static_cast<std::uint8_t>(255 - y / 2),
+                            255};
+         },
+         TexelFormat::Rgba8888, 0, 0, 1, 400},
         {"visible everywhere",
          [&](int x, int y) {
              return (x + y) % 7 ? ink : Color4B{0, 0, 0, 0};
@@ -123,7 +130,7 @@ TEST(TexelsTest, APictureKeepsOnlyWhatCanShowInTheFewestBitsThatDrawIt) {
 
 TEST(TexelsTest, ADitheredSkyKeepsItsColourBlockByBlockWhereRoundingWouldBand) {
     const int width = 64, height = 512;
-    const Image image = picture(width, height, [&](int, int y) { return sky(y, height); });
+    const Image image = picture(width, height, [&](int x, int y) { return sky(x, y, width, height); });
     const Texels t = packTexels(image, pixelFactsOf(image));
     ASSERT_EQ(t.format, TexelFormat::Rgb565);
     // Over every 4 × 4 block (each of the dither's thresholds once) the mean is the picture's to
@@ -169,7 +176,7 @@ protected:
                                        : Color4B{0, 0, 0, 0};
                      }));
         writePicture("tint.png", picture(430, 640, [](int, int) { return Color4B{20, 20, 60, 110}; }));
-        writePicture("sky.png", picture(320, 480, [](int, int y) { return sky(y, 480); }));
+        writePicture("sky.png", picture(320, 480, [](int x, int y) { return sky(x, y, 320, 480); }));
     }
     void TearDown() override {
         ImageDecoder::instance().setWorkers(0);
@@ -276,6 +283,106 @@ TEST_F(TexelsDrawTest, APictureWithoutItsMarginsDrawsTheSameAsWholeAndAfterTheCo
     EXPECT_TRUE(test::sameButForRounding(whole, renderer().readPixels(0, 0, 640, 960)));
     EXPECT_EQ(texture("margins.png").pixelBytes(), 302u * 202 * 4) << "packed again";
     EXPECT_EQ(texture("tint.png").pixelBytes(), 4u);
+}
+
+// A street under a skyline (600 × 420, as margins.png): nothing above row 150, buildings with a
+// translucent edge to row 300, then a road of fully opaque rows in stripes of black, white and red
+// (colours RGB565 holds exactly, so the bands draw what the whole picture draws) and from row 380
+// its kerb, rows of one grey each (white where the road's band keeps them).
+Color4B street(int x, int y) {
+    if (y >= 380) {
+        const auto grey = static_cast<std::uint8_t>(y < 382 ? 255 : 220 - (y - 382) * 4);
+        return {grey, grey, grey, 255};
+    }
+    if (y >= 300) {
+        const int stripe = (x / 40 + y / 30) % 3;
+        return stripe == 0   ? Color4B{0, 0, 0, 255}
+               : stripe == 1 ? Color4B{255, 255, 255, 255}
+                             : Color4B{255, 0, 0, 255};
+    }
+    if (y < 150 || x % 100 < 20 || x % 100 > 80) {
+        return {0, 0, 0, 0};
+    }
+    return x % 100 == 80 ? Color4B{0, 255, 255, 128}
+                         : Color4B{static_cast<std::uint8_t>((x / 100) % 2 ? 255 : 0), 0, 255, 255};
+}
+
+// A room (430 × 640, as tint.png): opaque walls above row 200 and from row 300, and between them a
+// window, translucent, with the wall either side.
+Color4B room(int x, int y) {
+    if (y >= 200 && y < 300 && x >= 100 && x < 300) {
+        return {255, 255, static_cast<std::uint8_t>(x), 100};
+    }
+    return (x / 16 + y / 16) % 2 ? Color4B{0, 0, 255, 255} : Color4B{255, 255, 255, 255};
+}
+
+// The same but for rounding, and for a few pixels on the outer edges of a quad cut in bands: an
+// edge cut at other points is the same line to within a float's rounding, which can take or leave
+// a pixel whose centre is on it. A band in the wrong place, or not reading the rows beyond its
+// edge, differs along a whole line of pixels.
+::testing::AssertionResult sameButForRoundingAndEdges(const Image& a, const Image& b) {
+    std::size_t channels = 0, pixels = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); i += 4) {
+        int worst = 0;
+        for (std::size_t c = i; c < i + 4; ++c) {
+            const int d = std::abs(int{a.rgba[c]} - int{b.rgba[c]});
+            channels += d != 0;
+            worst = std::max(worst, d);
+        }
+        pixels += worst > 2;
+    }
+    if (pixels > 8 || channels > a.rgba.size() / 2500) {
+        return ::testing::AssertionFailure()
+               << channels << " channels differ, " << pixels << " pixels by more than 2";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(TexelsDrawTest,
+       APictureWithRunsOfOpaqueOrOneColouredRowsIsKeptInBandsThatDrawWhatTheWholePictureDraws) {
+    writePicture("sky.png", picture(320, 480, [](int, int) { return Color4B{0, 0, 0, 0}; }));
+    writePicture("margins.png", picture(600, 420, street));
+    writePicture("tint.png", picture(430, 640, room));
+    // What the bands keep: the street's skyline with a row of the road (its visible box, rows 149
+    // to 301), the road as 565 with the kerb's first two rows (drawing the road's last row and the
+    // kerb's first), and the kerb a texel a row; the room's walls as 565 and the window's rows
+    // with a row of wall either side.
+    const Image image = picture(600, 420, street);
+    const Texels t = packTexels(image, pixelFactsOf(image));
+    ASSERT_EQ(t.bands.size(), 2u);
+    EXPECT_EQ((std::vector<int>{int(t.format), t.x, t.y, t.width, t.height, t.drawTop, t.drawBottom}),
+              (std::vector<int>{int(TexelFormat::Rgba8888), 0, 149, 600, 153, 0, 301}));
+    const Texels& road = t.bands[0];
+    EXPECT_EQ((std::vector<int>{int(road.format), road.x, road.y, road.width, road.height, road.drawTop,
+                                road.drawBottom}),
+              (std::vector<int>{int(TexelFormat::Rgb565), 0, 300, 600, 82, 301, 381}));
+    const Texels& kerb = t.bands[1];
+    EXPECT_EQ((std::vector<int>{int(kerb.format), kerb.x, kerb.y, kerb.width, kerb.height, kerb.drawTop,
+                                kerb.drawBottom}),
+              (std::vector<int>{int(TexelFormat::Rgba8888), 0, 380, 1, 40, 381, 420}));
+    for (int y = 0; y < 40; ++y) {
+        EXPECT_EQ(std::memcmp(kerb.bytes.data() + y * 4, image.rgba.data() + (y + 380) * 600 * 4, 4), 0) << y;
+    }
+    const Image whole = draw(false, 0);
+    for (const int workers : {0, 2}) {
+        SCOPED_TRACE(workers);
+        const Image packed = draw(true, workers);
+        EXPECT_EQ(texture("margins.png").bandCount(), 3u);
+        EXPECT_EQ(texture("tint.png").bandCount(), 3u);
+        EXPECT_EQ(texture("margins.png").pixelBytes(), 600u * 153 * 4 + 600u * 82 * 2 + 40u * 4);
+        EXPECT_TRUE(texture("margins.png").band(2).opaque);
+        EXPECT_EQ(texture("tint.png").pixelBytes(), 430u * 200 * 2 + 430u * 104 * 4 + 430u * 340 * 2);
+        const Texture2D::Band window = texture("tint.png").band(1);
+        EXPECT_EQ((std::vector<float>{window.top, window.bottom}), (std::vector<float>{199, 301}));
+        EXPECT_FALSE(window.opaque);
+        EXPECT_TRUE(texture("tint.png").band(2).opaque);
+        EXPECT_TRUE(sameButForRoundingAndEdges(whole, packed));
+    }
+    ASSERT_TRUE(view().recreateContext({640, 960}));
+    renderer().contextRecreated();
+    frames(1);
+    EXPECT_TRUE(sameButForRoundingAndEdges(whole, renderer().readPixels(0, 0, 640, 960)));
+    EXPECT_EQ(texture("tint.png").bandCount(), 3u) << "packed in bands again";
 }
 
 }  // namespace
