@@ -31,11 +31,12 @@ constexpr std::array<std::array<std::uint8_t, 256>, 16> ditherTable() {
 constexpr auto kFiveBits = ditherTable<31>();
 constexpr auto kSixBits = ditherTable<63>();
 
-std::vector<std::uint8_t> rgb565(const Image& image) {
+// The 565 words are written over the picture's own texels, front to back: each word goes where
+// texels already read lay, so no second buffer is made.
+std::vector<std::uint8_t> rgb565(Image image) {
     const auto w = static_cast<std::size_t>(image.width), h = static_cast<std::size_t>(image.height);
-    std::vector<std::uint8_t> out(w * h * 2);
     const std::uint8_t* from = image.rgba.data();
-    std::uint8_t* to = out.data();
+    std::uint8_t* to = image.rgba.data();
     for (std::size_t y = 0; y < h; ++y) {
         for (std::size_t x = 0; x < w; ++x, from += 4, to += 2) {
             const auto b = static_cast<std::size_t>(kBayer[y & 3][x & 3]);
@@ -44,7 +45,8 @@ std::vector<std::uint8_t> rgb565(const Image& image) {
             std::memcpy(to, &word, 2);  // GL reads 16-bit texels in the machine's byte order
         }
     }
-    return out;
+    image.rgba.resize(w * h * 2);
+    return std::move(image.rgba);
 }
 
 bool isOneColour(const Image& image) {
@@ -76,7 +78,7 @@ Texels packTexels(Image image, const PixelFacts& facts) {
     }
     if (facts.opaque) {
         texels.format = TexelFormat::Rgb565;
-        texels.bytes = rgb565(image);
+        texels.bytes = rgb565(std::move(image));
         return texels;
     }
     // The visible box and a transparent texel around it, where the picture has one.
