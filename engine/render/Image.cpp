@@ -178,36 +178,54 @@ std::optional<Image> decodePlainPng(std::string_view bytes) {
     if (compressed.empty() || compressed.size() * 1032 < filtered) {
         return std::nullopt;
     }
-    std::vector<unsigned char> rows(filtered);
+    // The rows inflate into the picture's own buffer and are unfiltered and laid out there: no
+    // second buffer of the picture's size is made, filled and given back.
+    const std::size_t pixels = std::size_t{width} * height * 4;
+    Image image{static_cast<int>(width), static_cast<int>(height), {}};
+    image.rgba.resize(std::max(filtered, pixels));
+    unsigned char* const at = image.rgba.data();
     const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
         libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
     std::size_t read = 0, written = 0;
     if (!inflater ||
-        libdeflate_zlib_decompress_ex(inflater.get(), compressed.data(), compressed.size(), rows.data(),
-                                      rows.size(), &read, &written) != LIBDEFLATE_SUCCESS ||
-        read != compressed.size() || written != rows.size()) {
+        libdeflate_zlib_decompress_ex(inflater.get(), compressed.data(), compressed.size(), at, filtered,
+                                      &read, &written) != LIBDEFLATE_SUCCESS ||
+        read != compressed.size() || written != filtered) {
         return std::nullopt;
     }
-    Image image{static_cast<int>(width), static_cast<int>(height), {}};
-    image.rgba.resize(std::size_t{width} * height * 4);
     const std::vector<unsigned char> zeros(stride, 0);
     for (std::size_t y = 0; y < height; ++y) {
-        unsigned char* row = rows.data() + y * (stride + 1);
+        unsigned char* row = at + y * (stride + 1);
         if (row[0] > 4) {
             return std::nullopt;
         }
-        unfilterRow(row[0], row + 1, y > 0 ? row - stride : zeros.data(), stride, channels);
-        unsigned char* to = image.rgba.data() + y * std::size_t{width} * 4;
         if (channels == 4) {
-            std::memcpy(to, row + 1, stride);
+            // Each row moves up over the filter bytes before it, from the top down, so the row
+            // above is in its place already when this one is unfiltered against it.
+            unfilterRow(row[0], row + 1, y > 0 ? at + (y - 1) * stride : zeros.data(), stride, channels);
+            std::memmove(at + y * stride, row + 1, stride);
         } else {
-            for (std::size_t x = 0; x < width; ++x, to += 4) {
-                std::memcpy(to, row + 1 + x * 3, 3);
-                to[3] = 255;
-            }
+            unfilterRow(row[0], row + 1, y > 0 ? row - stride : zeros.data(), stride, channels);
         }
     }
-    premultiply(image.rgba);
+    if (channels == 4) {
+        image.rgba.resize(pixels);
+        premultiply(image.rgba);
+        return image;
+    }
+    // Opaque: each pixel spreads to four bytes (alpha 255, which premultiplying leaves as it is),
+    // from the last one back, so that no pixel is written over before it is read.
+    for (std::size_t y = height; y-- > 0;) {
+        const unsigned char* from = at + y * (stride + 1) + 1;
+        unsigned char* to = at + y * std::size_t{width} * 4;
+        for (std::size_t x = width; x-- > 0;) {
+            const unsigned char r = from[x * 3], g = from[x * 3 + 1], b = from[x * 3 + 2];
+            to[x * 4] = r;
+            to[x * 4 + 1] = g;
+            to[x * 4 + 2] = b;
+            to[x * 4 + 3] = 255;
+        }
+    }
     return image;
 #else
     (void)bytes;

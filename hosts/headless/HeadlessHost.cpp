@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -22,8 +24,34 @@
 #include "hosts/headless/Script.hpp"
 #include "hosts/headless/Trace.hpp"
 
+// A sanitizer's build checks for leaks at exit, after the destructors: it must tear down in full.
+#if defined(__SANITIZE_ADDRESS__)
+#define SNIFFLE_LEAKS_CHECKED_AT_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define SNIFFLE_LEAKS_CHECKED_AT_EXIT 1
+#endif
+#endif
+
 namespace host {
 namespace {
+
+// Ends the process with `code` here, without unwinding: what the destructors and the libraries'
+// exit handlers would do from here on (freeing the scenes' memory and the GL objects one by one,
+// joining the picture decoder's and the driver's threads, the driver's own clean-up) the system
+// does at once as the process ends. That teardown took a one-frame launch about 5 ms, twice a bare
+// GL program's whole exit. Only the standard streams are left to write. In a sanitizer's build it
+// returns, and the caller tears down: the leak check needs it.
+void endProcessNow(int code) {
+#ifndef SNIFFLE_LEAKS_CHECKED_AT_EXIT
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
+#else
+    static_cast<void>(code);
+#endif
+}
 
 std::filesystem::path freshTemporaryFolder(const char* prefix) {
     std::string pattern =
@@ -477,6 +505,10 @@ int runHeadless(const HeadlessOptions& o) {
         std::cout << "sniffle-clinic: the headless demo's pictures, contact sheet and trace are in "
                   << demoDir.string() << "\n";
     }
+    // All that outlives the process is written: the trace a line at a time, every settings flush
+    // synced (the store writes nothing when it is destroyed), each screenshot and dump closed.
+    traceFile.close();
+    endProcessNow(exitCode);
     return exitCode;
 }
 

@@ -22,7 +22,9 @@ struct HeadlessOptions {
 
 /// Runs the game with no window: EGL surfaceless, fixed 1/60 s frames moved only by the script.
 /// Returns the exit code: 0 after a normal end, 2 for a bad script (named by line on stderr),
-/// 1 when the host cannot start.
+/// 1 when the host cannot start. Once the script has run (to its end, to a command that could not
+/// act, or to a stop signal) it ends the process itself with that code, leaving the freeing to
+/// the system, except in a sanitizer's build.
 int runHeadless(const HeadlessOptions& options);
 
 /// The demo script: as much of the game as is built, with a screenshot of each stage into `dir`.

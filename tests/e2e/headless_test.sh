@@ -34,6 +34,16 @@ expect '{"t":1.267,"frame":76,"ev":"log","text":"Back Key Click"}'
 grep -q '"type":"HelloWorld"' "$work/menu.json" || fail "the dump does not show the main menu"
 [[ -f "$work/data1/settings.txt" ]] || fail "no stored settings in the data folder"
 
+# The host ends the process itself once the script has run, leaving the freeing to the system: a
+# setting the game stores in the script's last frame is on disk, and the trace ends with that frame.
+printf 'frames 1\njava ScaleMyView 80\n' > "$work/last.txt"
+"$game" --headless --data-dir "$work/last" --script "$work/last.txt" --trace "$work/last.jsonl" ||
+    fail "the run storing a setting last exited with $?"
+grep -qx 'float Scale_Ratio 0.810000002' "$work/last/settings.txt" ||
+    fail "the setting stored in the last frame is not on disk: $(cat "$work/last/settings.txt" 2>&1)"
+[[ "$(tail -n 1 "$work/last.jsonl")" == '{"t":0.017,"frame":1,"ev":"log","text":"80 View Scale"}' ]] ||
+    fail "the trace does not end with the last frame's line: $(tail -n 2 "$work/last.jsonl")"
+
 printf 'frames 2\ntap 10 ten\n' > "$work/bad.txt"
 set +e
 "$game" --headless --data-dir "$work/bad" --script "$work/bad.txt" 2> "$work/bad.err"

@@ -170,6 +170,10 @@ TEST(ImageTest, PlainPicturesDecodeWithoutLibpngToItsPixelsAndTheRestGoToLibpng)
         {"with a text chunk", withChunk(chunk("tEXt", std::string("Title\0Sniffle", 13))), true},
         {"its data in two chunks", split, true},
         {"an RGB picture", other(PNG_FORMAT_RGB), true},
+        // The rows are laid out where they inflate: edges where a row's place meets its data.
+        {"one pixel wide", straightPng(1, 35, rgba), true},
+        {"an RGB picture one pixel wide", straightPng(1, 35, rgba, PNG_FORMAT_RGB), true},
+        {"an RGB picture of one row", straightPng(35, 1, rgba, PNG_FORMAT_RGB), true},
         {"with a gamma chunk", withChunk(chunk("gAMA", std::string("\0\0\xb1\x8f", 4))), false},
         {"with transparency for RGB",
          other(PNG_FORMAT_RGB).insert(kAfterHeader, chunk("tRNS", std::string(6, '\0'))), false},
