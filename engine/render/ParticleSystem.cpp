@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <vector>
 
 #include "engine/base/Current.hpp"
 #include "engine/base/PropertyList.hpp"
@@ -304,9 +305,13 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& toWorld) {
         return;
     }
     const Vec2 here = position();
-    const Texture2D::TexCoords at = texture_->texCoords();
-    const float u0 = at.u(0), u1 = at.u(static_cast<float>(texture_->pixelsWide()));
-    const float v0 = at.v(0), v1 = at.v(static_cast<float>(texture_->pixelsHigh()));
+    // A picture kept in bands of rows draws as a quad a band, each over its share of the particle.
+    const float wide = static_cast<float>(texture_->pixelsWide());
+    const float high = static_cast<float>(texture_->pixelsHigh());
+    std::vector<Texture2D::Band> bands(texture_->bandCount());
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        bands[i] = texture_->band(i);
+    }
     for (const Particle& p : particles_) {
         // Free particles: where they were emitted, whatever the emitter did since.
         const Vec2 centre = p.pos + (p.startPos - here);
@@ -321,9 +326,14 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& toWorld) {
             const Vec2 w = toWorld.apply(local);
             return Vertex{w.x, w.y, u, v, cr, cg, cb, ca};
         };
-        renderer.drawQuad(texture_->name(), blend_,
-                          Quad{{corner(-half, -half, u0, v1), corner(half, -half, u1, v1),
-                                corner(-half, half, u0, v0), corner(half, half, u1, v0)}});
+        for (const Texture2D::Band& b : bands) {
+            // Picture rows run from the top; the particle's y from its bottom.
+            const float yTop = half - p.size * b.top / high, yBottom = half - p.size * b.bottom / high;
+            const float u0 = b.at.u(0), u1 = b.at.u(wide), vTop = b.at.v(b.top), vBottom = b.at.v(b.bottom);
+            renderer.drawQuad(b.name, blend_,
+                              Quad{{corner(-half, yBottom, u0, vBottom), corner(half, yBottom, u1, vBottom),
+                                    corner(-half, yTop, u0, vTop), corner(half, yTop, u1, vTop)}});
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/render/ImageDecoder.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
@@ -383,6 +384,53 @@ TEST_F(TexelsDrawTest,
     frames(1);
     EXPECT_TRUE(sameButForRoundingAndEdges(whole, renderer().readPixels(0, 0, 640, 960)));
     EXPECT_EQ(texture("tint.png").bandCount(), 3u) << "packed in bands again";
+}
+
+// A still fountain of one picture, as big as the screen's middle: every particle at the emitter,
+// none moving, none fading, so the screen is the picture drawn over itself a few times.
+std::string stillFountain(const char* picture) {
+    return std::string(R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict>
+    <key>maxParticles</key><real>3</real>
+    <key>emitterType</key><real>0</real>
+    <key>duration</key><real>-1</real>
+    <key>speed</key><real>0</real>
+    <key>particleLifespan</key><real>0.2</real>
+    <key>startParticleSize</key><real>500</real><key>finishParticleSize</key><real>500</real>
+    <key>startColorRed</key><real>1</real><key>startColorGreen</key><real>1</real>
+    <key>startColorBlue</key><real>1</real><key>startColorAlpha</key><real>1</real>
+    <key>finishColorRed</key><real>1</real><key>finishColorGreen</key><real>1</real>
+    <key>finishColorBlue</key><real>1</real><key>finishColorAlpha</key><real>1</real>
+    <key>blendFuncSource</key><integer>1</integer>
+    <key>blendFuncDestination</key><integer>771</integer>
+    <key>textureFileName</key><string>)") +
+           picture + R"(</string>
+</dict>
+</plist>
+)";
+}
+
+TEST_F(TexelsDrawTest, AParticleOfAPictureKeptInBandsDrawsEveryBand) {
+    writePicture("tint.png", picture(430, 640, room));
+    writeAsset("still.plist", stillFountain("tint.png"));
+    const auto drawFountain = [&](bool compact) {
+        director().reset();
+        director().setRenderer(&renderer());
+        TextureCache::instance().removeAllTextures();
+        TextureCache::instance().setCompactTexels(compact);
+        Scene& scene = startScene();
+        Ptr<ParticleSystem> fountain = ParticleSystem::create("still.plist");
+        EXPECT_TRUE(fountain->isValid());
+        fountain->setPosition(160, 240);
+        scene.addChild(fountain);
+        frames(30);
+        EXPECT_GT(fountain->particleCount(), 0u);
+        EXPECT_EQ(texture("tint.png").bandCount(), compact ? 3u : 1u);
+        return renderer().readPixels(0, 0, 640, 960);
+    };
+    const Image whole = drawFountain(false);
+    EXPECT_TRUE(sameButForRoundingAndEdges(whole, drawFountain(true)));
 }
 
 }  // namespace
