@@ -731,27 +731,31 @@ def drawing_panel(name):
 @image("Mainpanel_1_paint.png", "Mainpanel_2_paint.png", "Mainpanel_3_paint.png", "Mainpanel_4_paint.png",
        "Mainpanel_5_paint.png")
 def panel_tab(name):
+    """The drawing's five tabs lie in a row at the design scale, 35 canvas units apart: five of
+    98 units and their gaps make 630, inside the 648 a 16:9 phone shows, so the pencils tab and the
+    clear tab are whole; the tab fills the picture across, so a finger on what is drawn takes it."""
     k = int(name[10])
-    c = Canvas(110, 110)
-    c.rounded(6, 6, 98, 98, 26)
-    c.fill_stroke(P["cream"], width=6)
-    if k == 1:  # pencils
-        for i, col in enumerate((P["red"], P["blue"], P["green"])):
-            c.rounded(30 + i * 18, 25, 14, 60, 6)
-            c.fill_stroke(col, width=3)
-    elif k == 2:  # brushes
-        c.rounded(48, 20, 14, 50, 6)
-        c.fill_stroke(P["brown"], width=3)
-        c.ellipse(55, 78, 16, 18)
-        c.fill_stroke(P["purple"], width=3)
-    elif k == 3:
-        c.star(55, 55, 32)
-    elif k == 4:
-        c.heart(55, 58, 28)
-    else:  # clear
-        icon_cross(c, 55, 55, 36)
-        c.ellipse(55, 55, 40, 40)
-        c.fill_stroke(P["red"], width=5, alpha=0.0)
+    c = Canvas(98, 98)
+    with c.squashed(49):  # shown 9/8 taller: square on the screen
+        c.rounded(3, 3, 92, 92, 24)
+        c.fill_stroke(P["cream"], width=6)
+        if k == 1:  # pencils
+            for i, col in enumerate((P["red"], P["blue"], P["green"])):
+                c.rounded(24 + i * 18, 19, 14, 60, 6)
+                c.fill_stroke(col, width=3)
+        elif k == 2:  # brushes
+            c.rounded(42, 14, 14, 50, 6)
+            c.fill_stroke(P["brown"], width=3)
+            c.ellipse(49, 72, 16, 18)
+            c.fill_stroke(P["purple"], width=3)
+        elif k == 3:
+            c.star(49, 49, 32)
+        elif k == 4:
+            c.heart(49, 52, 28)
+        else:  # clear: a red cross with the kit's outline (a white one hardly showed on cream)
+            for width, colour in ((17, INK), (10, P["red"])):
+                c.line([(29, 29), (69, 69)], width=width, color=colour)
+                c.line([(69, 29), (29, 69)], width=width, color=colour)
     return c
 
 
