@@ -785,7 +785,11 @@ def hud_panel(name):
     sizes = {"ScorePanel.png": (600, 110), "PROGRESSBAR_PANEL.png": (420, 90), "Progress_TIMER.png": (220, 90)}
     w, h = sizes[name]
     c = Canvas(w, h)
-    c.rounded(6, 6, w - 12, h - 12, h / 2 - 6)
+    # The progress panel lies at 259 and the timer at 599 across, so their pictures span 49…469 and
+    # 489…709 on the canvas, past the 60…708 a 16:9 phone shows: their bars are drawn in from those
+    # ends (the progress bar from 65, the timer to 700), round the fill (from 125) and the time (to 692).
+    left, right = {"PROGRESSBAR_PANEL.png": (16, 6), "Progress_TIMER.png": (6, 9)}.get(name, (6, 6))
+    c.rounded(left, 6, w - left - right, h - 12, h / 2 - 6)
     # A deep blue, so the games' white and yellow numbers read on it (on cream they hardly did).
     c.fill_stroke(darker(P["blue"], 0.25), width=6)
     if name == "Progress_TIMER.png":
@@ -806,10 +810,10 @@ def progress_bar():
 
 @image("Progress_BASKET.png")
 def progress_basket():
-    c = Canvas(70, 60)
-    c.rounded(8, 22, 54, 32, 10)
+    c = Canvas(70, 60)  # its left edge at 56 on the canvas: drawn from 68, inside a 16:9 phone
+    c.rounded(14, 22, 50, 32, 10)
     c.fill_stroke(P["brown"], width=4)
-    c.fruit("apple", 35, 20, 14)
+    c.fruit("apple", 39, 20, 14)
     return c
 
 
