@@ -8,6 +8,7 @@
 #include "engine/storage/FileUtils.hpp"
 #include "hosts/headless/Trace.hpp"
 #include "tests/game/DesignPoints.hpp"
+#include "tests/game/DrawnPixels.hpp"
 #include "tests/game/GameTest.hpp"
 
 namespace {
@@ -16,6 +17,7 @@ using game::test::at;
 using game::test::design;
 using game::test::GameTest;
 using game::test::kMean;
+using game::test::seenOnA16To9Phone;
 
 class DesignTest : public GameTest {
 protected:
@@ -284,7 +286,7 @@ TEST_F(DesignTest, AStickerStillGlidingInStaysUnderTheFingerAndTheClearTabParksI
 // A 16:9 phone shows the window's middle 270 of its 320 points across. The five tabs lie wholly
 // inside it, and a finger near the outer edge of the first (pencils) and the last (clear) tab as
 // drawn, where a child reaching from the screen's edge puts it, takes that tab.
-TEST_F(DesignTest, OnA16To9PhoneEveryTabIsWhollySeenAndTheOuterTabsTakeAFingerAtTheirEdges) {
+TEST_F(DesignTest, OnA16To9PhoneTheTabsAndTheStripsAreWhollySeenAndTheOuterTabsTakeAFingerAtTheirEdges) {
     ASSERT_TRUE(eng::test::RenderTest::view().recreateSurface({720, 1280}));
     renderer().contextRecreated();
     build();
@@ -294,6 +296,11 @@ TEST_F(DesignTest, OnA16To9PhoneEveryTabIsWhollySeenAndTheOuterTabsTakeAFingerAt
         const eng::Rect box = host::worldBox(*tab);
         EXPECT_GE(box.minX(), seen.minX()) << "tab " << tab->tag() << " is cut on the left";
         EXPECT_LE(box.maxX(), seen.maxX()) << "tab " << tab->tag() << " is cut on the right";
+    }
+    // The strips above start with their first item at the window's left edge (and run on to the
+    // right, where the finger slides them): that item is drawn where the phone shows it.
+    for (ZibScroll* strip : {view->pencilColours, view->brushes, view->clipArt1, view->clipArt2}) {
+        EXPECT_TRUE(seenOnA16To9Phone(static_cast<eng::MenuItemImage*>(item(strip, 0))->normalImage()));
     }
     auto tapAt = [&](eng::Vec2 p) {
         touch(kDown, p.x, p.y);

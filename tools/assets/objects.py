@@ -1154,7 +1154,7 @@ def animal(c, kind):
             c.curve((m + 10, 96), (m + 4, 101), (m, 97), (m, 92), width=3)
             for side in (-1, 1):  # whiskers
                 for dy in (-4, 5):
-                    c.line([(m + side * 20, 88 + dy * 0.5), (m + side * 58, 84 + dy * 2)], width=2.5)
+                    c.line([(m + side * 20, 88 + dy * 0.5), (m + side * 52, 84 + dy * 2)], width=2.5)
         elif kind == "dog":
             col, ear = (0.93, 0.78, 0.55), P["brown"]
             c.ellipse(m, 64, 44, 44)
