@@ -6,7 +6,9 @@
 #include "engine/platform/GLView.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/storage/FileUtils.hpp"
+#include "hosts/headless/Trace.hpp"
 #include "tests/game/DesignPoints.hpp"
+#include "tests/game/DrawnPixels.hpp"
 #include "tests/game/GameTest.hpp"
 
 namespace {
@@ -15,6 +17,7 @@ using game::test::at;
 using game::test::design;
 using game::test::GameTest;
 using game::test::kMean;
+using game::test::seenOnA16To9Phone;
 
 class DesignTest : public GameTest {
 protected:
@@ -278,6 +281,45 @@ TEST_F(DesignTest, AStickerStillGlidingInStaysUnderTheFingerAndTheClearTabParksI
     view->Scrolling_Menu_Touch(static_cast<eng::MenuItem*>(view->tabBar->children()[4].get()));
     advance(0.5);
     EXPECT_GT(second->position().x, 10000) << "parked, though it was gliding in";
+}
+
+// A 16:9 phone shows the window's middle 270 of its 320 points across. The five tabs lie wholly
+// inside it, and a finger near the outer edge of the first (pencils) and the last (clear) tab as
+// drawn, where a child reaching from the screen's edge puts it, takes that tab.
+TEST_F(DesignTest, OnA16To9PhoneTheTabsAndTheStripsAreWhollySeenAndTheOuterTabsTakeAFingerAtTheirEdges) {
+    ASSERT_TRUE(eng::test::RenderTest::view().recreateSurface({720, 1280}));
+    renderer().contextRecreated();
+    build();
+    const eng::Rect seen = director().view().visibleRect();
+    ASSERT_NEAR(seen.size.width, 270, 0.5);
+    for (const auto& tab : view->tabBar->children()) {
+        const eng::Rect box = host::worldBox(*tab);
+        EXPECT_GE(box.minX(), seen.minX()) << "tab " << tab->tag() << " is cut on the left";
+        EXPECT_LE(box.maxX(), seen.maxX()) << "tab " << tab->tag() << " is cut on the right";
+    }
+    // The strips above start with their first item at the window's left edge (and run on to the
+    // right, where the finger slides them): that item is drawn where the phone shows it.
+    for (ZibScroll* strip : {view->pencilColours, view->brushes, view->clipArt1, view->clipArt2}) {
+        EXPECT_TRUE(seenOnA16To9Phone(static_cast<eng::MenuItemImage*>(item(strip, 0))->normalImage()));
+    }
+    auto tapAt = [&](eng::Vec2 p) {
+        touch(kDown, p.x, p.y);
+        frames(1);
+        touch(kUp, p.x, p.y);
+        frames(1);
+    };
+    const auto& tabs = view->tabBar->children();
+    const eng::Rect first = host::worldBox(*tabs.front()), last = host::worldBox(*tabs.back());
+    constexpr float kInside = 3;  // window points, about the width of the tab's outline
+    view->Scrolling_Menu_Touch(static_cast<eng::MenuItem*>(tabs[2].get()));  // the stickers shown
+    ASSERT_FALSE(view->pencilOutlines->stripMenu->isVisible());
+    tapAt({first.minX() + kInside, first.midY()});
+    EXPECT_TRUE(view->pencilOutlines->stripMenu->isVisible()) << "the pencils tab took the finger";
+
+    stroke({60, 420}, {200, 420});
+    ASSERT_TRUE(reddish(screenAt(120, 420)));
+    tapAt({last.maxX() - kInside, last.midY()});
+    EXPECT_FALSE(reddish(screenAt(120, 420))) << "the clear tab took the finger";
 }
 
 TEST_F(DesignTest, TheTabsShowOnePanelAtATimeAndHomeLeadsToTheMenu) {

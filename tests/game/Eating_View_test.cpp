@@ -9,6 +9,7 @@
 #include "Classes/kit/MenuPanel.hpp"
 #include "engine/base/Random.hpp"
 #include "tests/game/DesignPoints.hpp"
+#include "tests/game/DrawnPixels.hpp"
 #include "tests/game/GameTest.hpp"
 
 namespace {
@@ -123,6 +124,36 @@ TEST_F(EatingViewTest, TheTableIsLaidAsTheArtPlacesIt) {
                                          [&](const auto& c) { return c.get() == meal->background; });
     ASSERT_NE(background + 1, children.end());
     EXPECT_EQ(background[1].get(), meal->rig->bodyLayer);
+}
+
+// The milk falls from the carton's spout, where the carton is drawn turned to pour; and on a 16:9
+// phone, which shows the window's middle 270 points across, the table is seen whole.
+TEST_F(EatingViewTest, TheMilkFallsFromTheCartonsSpoutAndTheTableIsWhollySeenOnA16To9Phone) {
+    build();
+    EXPECT_EQ(game::test::cutOnA16To9Phone(*director().runningScene(),
+                                           {"food_bowl.png", "food_bowl1.png", "food_bowl2.png",
+                                            "spoon_blank.png", "bananan.png", "milkbutton_shadow.png"}),
+              "");
+    finger(kDown, 629, 275);
+    finger(kMove, 400, 270);
+    finger(kMove, 200, 260);
+    advance(0.2);  // turned to pour
+    ASSERT_EQ(meal->step, Eating_View::kMilkPouring);
+    const eng::Vec2 source = meal->milk->position();
+    const eng::Image carton = game::test::picture(meal->carton->imageName());
+    float nearest = 1e9f;
+    for (int row = 0; row < carton.height; ++row) {
+        for (int column = 0; column < carton.width; ++column) {
+            if (game::test::drawn(carton, column, row)) {
+                nearest =
+                    std::min(nearest, (game::test::seenPixel(meal->carton, carton, static_cast<float>(column),
+                                                             static_cast<float>(row)) -
+                                       source)
+                                          .length());
+            }
+        }
+    }
+    EXPECT_LT(nearest, 3) << "window points from where the milk starts to the carton";
 }
 
 TEST_F(EatingViewTest, TheBananaWobblesWithPausesDrawnOnce) {

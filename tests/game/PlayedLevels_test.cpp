@@ -15,6 +15,7 @@
 #include "Classes/minigames/GameEngineLayer.hpp"
 #include "engine/base/Random.hpp"
 #include "hosts/headless/Child.hpp"
+#include "tests/game/DrawnPixels.hpp"
 #include "tests/game/GameTest.hpp"
 
 namespace {
@@ -64,6 +65,23 @@ struct Level {
     float step;
     int catches;  ///< the successes that fill the bar at that step
 };
+
+// The bars along the top or the bottom of each game (the progress bar, the timer, Flappy's score)
+// are drawn inside what a 16:9 phone shows across, a little in from its edges.
+TEST_F(PlayedLevelTest, EachGamesBarsAreDrawnInsideA16To9PhoneALittleInFromItsEdges) {
+    constexpr float kMargin = 1;  // window points: 2.4 design units, 2.7 pixels at 720 × 1280
+    const std::initializer_list<const char*> bars = {"PROGRESSBAR_PANEL.png", "Progress_BASKET.png",
+                                                     "Progress_TIMER.png", "ScorePanel.png"};
+    runScene<FruitCollect>();
+    EXPECT_EQ(game::test::cutOnA16To9Phone(*director().runningScene(), bars, kMargin), "") << "fruit collect";
+    runScene<GameEngineLayer>();
+    EXPECT_EQ(game::test::cutOnA16To9Phone(*director().runningScene(), bars, kMargin), "")
+        << "shoot the fruit";
+    runScene<BasketFruit>();
+    EXPECT_EQ(game::test::cutOnA16To9Phone(*director().runningScene(), bars, kMargin), "") << "basket fruit";
+    runScene<FlappyFruit>();
+    EXPECT_EQ(game::test::cutOnA16To9Phone(*director().runningScene(), bars, kMargin), "") << "flappy fruit";
+}
 
 TEST_F(PlayedLevelTest, FruitCollectIsWonByTiltingTheSeatUnderTheFruitsEveryFrame) {
     for (const Level& level : {Level{"first", 0.2f, 5}, Level{"hardest", 0.02f, 51}}) {

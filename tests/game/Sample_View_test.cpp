@@ -12,6 +12,7 @@
 #include "engine/base/Random.hpp"
 #include "engine/storage/FileUtils.hpp"
 #include "tests/game/DesignPoints.hpp"
+#include "tests/game/DrawnPixels.hpp"
 #include "tests/game/GameTest.hpp"
 
 namespace {
@@ -88,6 +89,17 @@ TEST_F(SampleTest, TheTableIsLaidWithTheBoxThePiecesAndTheSpoon) {
     ASSERT_EQ(recorder().ofKind("http").size(), 1u);
     EXPECT_NE(recorder().ofKind("http")[0].field("url").asString().find("&cd=SampleView&"),
               std::string::npos);
+}
+
+// A 16:9 phone shows the window's middle 270 points across: the bowl, its pieces and everything on
+// the table are drawn inside it.
+TEST_F(SampleTest, TheTableIsWhollySeenOnA16To9Phone) {
+    EXPECT_EQ(
+        game::test::cutOnA16To9Phone(
+            *director().runningScene(),
+            {"food_bowl.png", "food_bowl1.png", "food_bowl2.png", "food1.png", "food2.png", "food3.png",
+             "food4.png", "food5.png", "spoon_blank.png", "box1.png", "box2.png", "box3.png", "bananan.png"}),
+        "");
 }
 
 TEST_F(SampleTest, FivePiecesSpoonedIntoTheBoxAndTheLidClosedBringTheAmbulance) {

@@ -17,15 +17,20 @@
 #include "engine/render/Image.hpp"
 #include "engine/storage/FileUtils.hpp"
 #include "tests/game/DesignPoints.hpp"
+#include "tests/game/DrawnPixels.hpp"
 #include "tests/game/GameTest.hpp"
 
 namespace {
 
 using game::test::at;
 using game::test::design;
+using game::test::drawn;
 using game::test::GameTest;
 using game::test::kMean;
 using game::test::kSy;
+using game::test::picture;
+using game::test::seenOnA16To9Phone;
+using game::test::seenPixel;
 using Step = Treatment_View::TreatmentStep;
 
 bool parked(const eng::Node* node) {
@@ -87,22 +92,6 @@ protected:
     }
     bool grey(const eng::Node* node) { return node->color() == eng::Color3B{100, 100, 100}; }
 
-    /// A sprite's picture as the game loads it.
-    static eng::Image picture(const std::string& file) {
-        const auto bytes =
-            eng::FileUtils::instance().readFile(std::filesystem::path(SNIFFLE_ASSETS_DIR) / file);
-        std::string error;
-        std::optional<eng::Image> image = bytes ? eng::decodePng(*bytes, &error) : std::nullopt;
-        EXPECT_TRUE(image) << file << ": " << error;
-        return image.value_or(eng::Image{});
-    }
-    /// Where a pixel of the sprite's picture (column, row from the top) is seen, in window points.
-    static eng::Vec2 seenPixel(const eng::Sprite* sprite, const eng::Image& image, float column, float row) {
-        const eng::Size size = sprite->contentSize();
-        return sprite->nodeToWorldTransform().apply(
-            {(column + 0.5f) * size.width / image.width,
-             size.height - (row + 0.5f) * size.height / image.height});
-    }
     /// Where the finger finds the sprite: of its drawn (opaque) pixels that show inside the window,
     /// the one nearest the middle of what shows of its box. A tall picture may reach far out of it.
     static eng::Vec2 drawnPoint(const eng::Sprite* sprite) {
@@ -115,7 +104,7 @@ protected:
         float nearest = 1e9f;
         for (int row = 0; row < image.height; ++row) {
             for (int column = 0; column < image.width; ++column) {
-                if (image.rgba[(static_cast<std::size_t>(row) * image.width + column) * 4 + 3] < 250) {
+                if (!drawn(image, column, row)) {
                     continue;
                 }
                 const eng::Vec2 p = seenPixel(sprite, image, column, row);
@@ -129,22 +118,28 @@ protected:
         EXPECT_LT(nearest, 1e9f) << sprite->imageName() << " shows nothing inside the window";
         return best;
     }
-    /// The middle of the part of the pump's picture that a squeeze changes (its bag), where it is seen.
-    eng::Vec2 pumpBag() {
-        const eng::Image pressed = picture("cutpump1.png"), full = picture("cutpump2.png");
+    /// The middle of the part in which two frames of the sprite differ, where it is seen.
+    static eng::Vec2 changedPart(const eng::Sprite* sprite, const char* one, const char* other) {
+        const eng::Image a = picture(one), b = picture(other);
         eng::Vec2 sum;
         int n = 0;
-        for (int row = 0; row < full.height; ++row) {
-            for (int column = 0; column < full.width; ++column) {
-                const std::size_t i = (static_cast<std::size_t>(row) * full.width + column) * 4;
-                if (!std::equal(&full.rgba[i], &full.rgba[i] + 4, &pressed.rgba[i])) {
-                    sum = sum + seenPixel(view->pump, full, column, row);
+        for (int row = 0; row < b.height; ++row) {
+            for (int column = 0; column < b.width; ++column) {
+                const std::size_t i = (static_cast<std::size_t>(row) * b.width + column) * 4;
+                if (!std::equal(&b.rgba[i], &b.rgba[i] + 4, &a.rgba[i])) {
+                    sum = sum + seenPixel(sprite, b, column, row);
                     ++n;
                 }
             }
         }
-        EXPECT_GT(n, 0) << "a squeeze changes nothing in the pump's picture";
+        EXPECT_GT(n, 0) << one << " and " << other << " are the same picture";
         return n ? sum * (1.0f / n) : sum;
+    }
+    /// The middle of the part of the pump's picture that a squeeze changes (its bag), where it is seen.
+    eng::Vec2 pumpBag() const { return changedPart(view->pump, "cutpump1.png", "cutpump2.png"); }
+    /// The middle of the medicine in the spoon's bowl, where it is seen.
+    eng::Vec2 medicine() const {
+        return changedPart(view->spoon, "liquid_spoon_blank.png", "spoon_liquid_1.png");
     }
     /// The finger takes the sprite where it is drawn and moves it in eight steps to `to`.
     void dragDrawn(const eng::Sprite* sprite, eng::Vec2 to) { drag(drawnPoint(sprite), to); }
@@ -620,12 +615,13 @@ void TreatmentTest::playTreatment(Play play) {
         double wait;
         Step next;
     };
-    const eng::Vec2 bowlToSpoon = design(100, 70);
     const Use uses[] = {
-        {"spoon",
+        {"spoon, its medicine laid on the lips",
          [&] {
-             takeBack([&] { return centreOf(view->spoon); });
-             drag(view->spoon, centreOf(rig.lips) + bowlToSpoon);
+             takeBack([&] { return drawnPoint(view->spoon); });
+             // Held, the spoon keeps its turn and stands at the finger: its bowl keeps its offset.
+             const eng::Vec2 bowl = medicine() - view->spoon->position();
+             drag(drawnPoint(view->spoon), centreOf(rig.lips) - bowl);
              placedAt(view->spoon, 468, three ? 623 : 612);
          },
          Treatment_View::kHotWaterBagWaits, play.hurried ? 0 : 0.65, Treatment_View::kHotWaterBagWaits},
@@ -702,6 +698,29 @@ void TreatmentTest::playTreatment(Play play) {
         advance(use.wait);
         ASSERT_EQ(view->treatmentStep, use.next);
     }
+}
+
+// A 16:9 phone shows the window's middle 270 points across. The second phase's tools, the spoon
+// back from the lips among them, lie in the tray where it shows them whole.
+TEST_F(TreatmentTest, TheSecondPhasesToolsLieInTheTrayWhollySeenOnA16To9Phone) {
+    build();
+    playTreatment({.until = Treatment_View::kHotWaterBagWaits});
+    ASSERT_FALSE(HasFatalFailure());
+    advance(1.2);  // the spoon is back
+    ASSERT_TRUE(at(view->spoon, 147, 197));
+    for (const eng::Sprite* tool :
+         {view->medicineBottle, view->spoon, view->hotWaterBag, view->breathingGlass}) {
+        EXPECT_TRUE(seenOnA16To9Phone(tool));
+    }
+}
+
+// The lamp's pull cord bobs above the story frame's gear button: even at the lowest of its bob it
+// ends above the gear, so the gear never looks hung on it.
+TEST_F(TreatmentTest, TheLampsPullCordEndsAboveTheGearButton) {
+    build();
+    advance(0.8);  // the lowest of the bob
+    const eng::Rect gear = seen(view->gearItem);
+    EXPECT_GT(game::test::drawnBox(view->lampHanger).minY(), gear.maxY() + 2);
 }
 
 /// Both children, each played calmly and in a hurry.

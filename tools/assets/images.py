@@ -731,27 +731,31 @@ def drawing_panel(name):
 @image("Mainpanel_1_paint.png", "Mainpanel_2_paint.png", "Mainpanel_3_paint.png", "Mainpanel_4_paint.png",
        "Mainpanel_5_paint.png")
 def panel_tab(name):
+    """The drawing's five tabs lie in a row at the design scale, 35 canvas units apart: five of
+    98 units and their gaps make 630, inside the 648 a 16:9 phone shows, so the pencils tab and the
+    clear tab are whole; the tab fills the picture across, so a finger on what is drawn takes it."""
     k = int(name[10])
-    c = Canvas(110, 110)
-    c.rounded(6, 6, 98, 98, 26)
-    c.fill_stroke(P["cream"], width=6)
-    if k == 1:  # pencils
-        for i, col in enumerate((P["red"], P["blue"], P["green"])):
-            c.rounded(30 + i * 18, 25, 14, 60, 6)
-            c.fill_stroke(col, width=3)
-    elif k == 2:  # brushes
-        c.rounded(48, 20, 14, 50, 6)
-        c.fill_stroke(P["brown"], width=3)
-        c.ellipse(55, 78, 16, 18)
-        c.fill_stroke(P["purple"], width=3)
-    elif k == 3:
-        c.star(55, 55, 32)
-    elif k == 4:
-        c.heart(55, 58, 28)
-    else:  # clear
-        icon_cross(c, 55, 55, 36)
-        c.ellipse(55, 55, 40, 40)
-        c.fill_stroke(P["red"], width=5, alpha=0.0)
+    c = Canvas(98, 98)
+    with c.squashed(49):  # shown 9/8 taller: square on the screen
+        c.rounded(3, 3, 92, 92, 24)
+        c.fill_stroke(P["cream"], width=6)
+        if k == 1:  # pencils
+            for i, col in enumerate((P["red"], P["blue"], P["green"])):
+                c.rounded(24 + i * 18, 19, 14, 60, 6)
+                c.fill_stroke(col, width=3)
+        elif k == 2:  # brushes
+            c.rounded(42, 14, 14, 50, 6)
+            c.fill_stroke(P["brown"], width=3)
+            c.ellipse(49, 72, 16, 18)
+            c.fill_stroke(P["purple"], width=3)
+        elif k == 3:
+            c.star(49, 49, 32)
+        elif k == 4:
+            c.heart(49, 52, 28)
+        else:  # clear: a red cross with the kit's outline (a white one hardly showed on cream)
+            for width, colour in ((17, INK), (10, P["red"])):
+                c.line([(29, 29), (69, 69)], width=width, color=colour)
+                c.line([(69, 29), (29, 69)], width=width, color=colour)
     return c
 
 
@@ -781,7 +785,11 @@ def hud_panel(name):
     sizes = {"ScorePanel.png": (600, 110), "PROGRESSBAR_PANEL.png": (420, 90), "Progress_TIMER.png": (220, 90)}
     w, h = sizes[name]
     c = Canvas(w, h)
-    c.rounded(6, 6, w - 12, h - 12, h / 2 - 6)
+    # The progress panel lies at 259 and the timer at 599 across, so their pictures span 49…469 and
+    # 489…709 on the canvas, past the 60…708 a 16:9 phone shows: their bars are drawn in from those
+    # ends (the progress bar from 65, the timer to 700), round the fill (from 125) and the time (to 692).
+    left, right = {"PROGRESSBAR_PANEL.png": (16, 6), "Progress_TIMER.png": (6, 9)}.get(name, (6, 6))
+    c.rounded(left, 6, w - left - right, h - 12, h / 2 - 6)
     # A deep blue, so the games' white and yellow numbers read on it (on cream they hardly did).
     c.fill_stroke(darker(P["blue"], 0.25), width=6)
     if name == "Progress_TIMER.png":
@@ -802,10 +810,10 @@ def progress_bar():
 
 @image("Progress_BASKET.png")
 def progress_basket():
-    c = Canvas(70, 60)
-    c.rounded(8, 22, 54, 32, 10)
+    c = Canvas(70, 60)  # its left edge at 56 on the canvas: drawn from 68, inside a 16:9 phone
+    c.rounded(14, 22, 50, 32, 10)
     c.fill_stroke(P["brown"], width=4)
-    c.fruit("apple", 35, 20, 14)
+    c.fruit("apple", 39, 20, 14)
     return c
 
 

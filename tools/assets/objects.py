@@ -239,26 +239,32 @@ def layered(size, draw):
 
 
 BOWL = (260, 170)
-IMAGES["food_bowl.png"] = lambda: layered(BOWL, lambda c: (c.ellipse(130, 70, 120, 40), c.fill_stroke(P["blue"], width=7)))
+# The bowl lies at (151, 252), so its picture spans x 21…281 on the canvas; a 16:9 phone shows from
+# x 60, so the bowl is drawn in the picture's right part, its rim from 71 to 271 (picture x 50…250),
+# round the five pieces' home spots (92…215).
+BOWL_X, BOWL_RX = 150, 100
+IMAGES["food_bowl.png"] = lambda: layered(
+    BOWL, lambda c: (c.ellipse(BOWL_X, 70, BOWL_RX, 40), c.fill_stroke(P["blue"], width=7)))
 
 
 def bowl_front(c):
     cr = c.cr
-    cr.move_to(10, 70)
-    cr.curve_to(20, 170, 240, 170, 250, 70)
+    left, right = BOWL_X - BOWL_RX, BOWL_X + BOWL_RX
+    cr.move_to(left, 70)
+    cr.curve_to(left + 9, 170, right - 9, 170, right, 70)
     cr.close_path()
     c.fill_stroke(P["blue"], width=7)
-    c.shine(70, 110, 28, 10, alpha=0.35)
+    c.shine(BOWL_X - 54, 110, 24, 10, alpha=0.35)
 
 
 def bowl_milk(c):
     """What is in the bowl, before the milk and after: a heap of cereal rings, which reads as food
     (a white surface read as milk before any was poured)."""
-    c.ellipse(130, 72, 108, 30)
+    c.ellipse(BOWL_X, 72, BOWL_RX - 12, 30)
     c.fill_stroke((0.96, 0.86, 0.62), width=4, gradient=False)
     for x, y in ((62, 70), (96, 60), (132, 56), (168, 62), (200, 72), (80, 84), (116, 78), (152, 82), (186, 86),
                  (132, 92), (100, 94), (166, 96)):
-        cereal(c, x, y, 0.85)
+        cereal(c, BOWL_X + (x - 130) * 0.82, y, 0.85)
 
 
 IMAGES["food_bowl1.png"] = lambda: layered(BOWL, bowl_milk)
@@ -277,32 +283,51 @@ for i in range(1, 6):
 IMAGES["food_on_spoon.png"] = lambda: layered((60, 40), lambda c: cereal(c, 30, 20, 1.1))
 
 
-def spoon(c, filled=None, liquid=None):
-    """A 200 × 70 spoon, its bowl at the left end (the working tip)."""
-    c.rounded(70, 28, 125, 16, 8)
+def spoon(c, filled=None, liquid=None, bowl=(45, 36, 40, 24), handle=(70, 28, 125, 16)):
+    """A 200 × 70 spoon, its bowl (x, y, radii) at the left end (the working tip)."""
+    c.rounded(*handle, handle[3] / 2)
     c.fill_stroke(P["grey"], width=5)
-    c.ellipse(45, 36, 40, 24)
+    x, y, rx, ry = bowl
+    c.ellipse(x, y, rx, ry)
     c.fill_stroke(P["grey"], width=5)
     if liquid is not None:
-        c.ellipse(45, 36, 32 * liquid, 17 * liquid)
+        c.ellipse(x, y, rx * 0.8 * liquid, ry * 0.7 * liquid)
         c.fill_stroke((0.85, 0.35, 0.45), width=3)
     if filled:
-        cereal(c, 45, 33, 1.0)
+        cereal(c, x, y - 3, 1.0)
+
+
+def medicine_spoon(c, liquid=None):
+    """The treatment's spoon. It lies in the tray at (147, 197) turned 30° with its anchor (0.7, 0.8)
+    there, and is held at the same turn; its working point is 100 left of and 70 below the anchor,
+    which in the tray lies left of what a 16:9 phone shows (x 60). So the bowl is smaller than the
+    feeding spoon's and sits as near that point as the phone's edge allows: in the tray its left edge
+    is at 66, and laid on the lips it still brings the working point onto them."""
+    spoon(c, liquid=liquid, bowl=(57, 44, 26, 17), handle=(79, 31, 115, 14))
 
 
 IMAGES["spoon_blank.png"] = lambda: layered((200, 70), spoon)
-IMAGES["liquid_spoon_blank.png"] = lambda: layered((200, 70), spoon)
+IMAGES["liquid_spoon_blank.png"] = lambda: layered((200, 70), medicine_spoon)
 for i in range(1, 6):
-    IMAGES[f"spoon_liquid_{i}.png"] = (lambda i=i: layered((200, 70), lambda c: spoon(c, liquid=1.0 - (i - 1) * 0.22)))
+    IMAGES[f"spoon_liquid_{i}.png"] = (
+        lambda i=i: layered((200, 70), lambda c: medicine_spoon(c, liquid=1.0 - (i - 1) * 0.22)))
+
+
+# The pouring carton is placed at (276, 378) and turned 60° to the left, and the milk falls from
+# (147, 406): in the picture that point is (38, 2), so the carton leans 18° more inside it (78° in
+# all on the screen) and its spout, the top of the gable, is there.
+POUR_TILT = -math.radians(18)
+SPOUT = (38, 5)
 
 
 def carton(c, pouring):
     cr = c.cr
     cr.save()
     if pouring:
-        cr.translate(75, 115)
-        cr.rotate(-0.9)
-        cr.translate(-75, -115)
+        # About the gable's top (75, 20), 95 above the carton's middle (75, 115), onto the spout.
+        cr.translate(*SPOUT)
+        cr.rotate(POUR_TILT)
+        cr.translate(-75, -20)
     c.rounded(30, 60, 90, 150, 10)
     c.fill_stroke(P["white"], width=6)
     c.polygon([(30, 62), (75, 20), (120, 62)])
@@ -441,7 +466,22 @@ IMAGES["bottle_button.png"] = lambda: layered(BOTTLE, lambda c: bottle(c, 100, 2
 IMAGES["water_bottel.png"] = lambda: layered(BOTTLE, lambda c: bottle(c, 100, 200, P["sky"]))
 IMAGES["bottel_top.png"] = lambda: layered(BOTTLE, lambda c: (c.rounded(30, 6, 40, 22, 6), c.fill_stroke(P["blue"], width=5)))
 IMAGES["liquid_bottle.png"] = lambda: layered((90, 160), lambda c: bottle(c, 90, 160, (0.85, 0.35, 0.45), "+"))
-IMAGES["cotton_bottle.png"] = lambda: layered((90, 160), lambda c: bottle(c, 90, 160, P["white"], "cotton"))
+
+
+@image("cotton_bottle.png")
+def cotton_bottle():
+    """A wide jar, so its label carries "cotton" in letters a parent reads on a phone: 24 units high
+    on a 90-unit jar (the medicine bottle's narrow label held only 16)."""
+    c = Canvas(90, 160)
+    c.rounded(6, 40, 78, 115, 16)
+    c.fill_stroke(P["white"], width=6, alpha=0.95)
+    c.rounded(24, 14, 42, 28, 6)
+    c.fill_stroke(P["sky"], width=5)
+    c.rounded(9, 74, 72, 46, 8)
+    c.fill_stroke(P["sky"], width=4, gradient=False)
+    with c.squashed(97):
+        c.text("cotton", 45, 97, 24, color=INK, outline=False)
+    return c
 
 
 def glass(c, water=None, empty_after_sip=False):
@@ -819,7 +859,20 @@ def lamp(c, lit):
 
 IMAGES["lamp.png"] = lambda: layered((220, 170), lambda c: lamp(c, False))
 IMAGES["lamp2.png"] = lambda: layered((220, 170), lambda c: lamp(c, True))
-IMAGES["hanger.png"] = lambda: layered((30, 320), lambda c: c.line([(15, 0), (15, 320)], width=8, color=P["grey"]))
+
+
+@image("hanger.png")
+def hanger():
+    """The lamp's pull cord, hung from its top edge at (154, 1200) and bobbing 10 units up and down.
+    The story frame's gear button stands below it at (134, 912), its top at about 964, so the cord
+    ends in a bead at 1002 (at the lowest 982): the gear never looks hung on it, and a 16:9 phone,
+    which shows up to 1024, still sees the bead."""
+    c = Canvas(30, 320)
+    c.line([(15, 0), (15, 190)], width=6, color=P["grey"])
+    with c.squashed(198):
+        c.ellipse(15, 198, 10, 10)
+        c.fill_stroke(P["orange"], width=4)
+    return c
 
 VOMIT = (280, 170)
 IMAGES["vomitin_box1.png"] = lambda: layered(VOMIT, lambda c: (c.ellipse(140, 60, 125, 38), c.fill_stroke(P["teal"], width=7)))
@@ -1101,7 +1154,7 @@ def animal(c, kind):
             c.curve((m + 10, 96), (m + 4, 101), (m, 97), (m, 92), width=3)
             for side in (-1, 1):  # whiskers
                 for dy in (-4, 5):
-                    c.line([(m + side * 20, 88 + dy * 0.5), (m + side * 58, 84 + dy * 2)], width=2.5)
+                    c.line([(m + side * 20, 88 + dy * 0.5), (m + side * 52, 84 + dy * 2)], width=2.5)
         elif kind == "dog":
             col, ear = (0.93, 0.78, 0.55), P["brown"]
             c.ellipse(m, 64, 44, 44)
