@@ -225,14 +225,17 @@ std::string treatment(int character, const std::function<std::string(const char*
            "# three glasses of water\n" +
            glasses +
            "wait 2.5\n"
-           "# the vomiting\n"
+           "# the vomiting, photographed at the third of the four: the fourth brings the recovery's\n"
+           "# smile at once\n"
            "tapnode vomitin_popup.png\n"
            "wait 1.5\n" +
-           repeated("tapnode hand.png\nwait 1.3\n", 3) +
+           repeated("tapnode hand.png\nwait 1.3\n", 2) +
            "tapnode hand.png\n"
            "wait 0.3\n" +
            shot("16-vomiting") +
-           "wait 3\n"
+           "wait 1\n"
+           "tapnode hand.png\n"
+           "wait 3.3\n"
            "# medicine, the hot-water bag, the breathing glass\n"
            "dragnode liquid_spoon_blank.png " +
            face(479, 613) +

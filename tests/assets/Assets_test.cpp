@@ -321,5 +321,42 @@ TEST(Assets, EachAnimalStickerHasItsOwnOutline) {
     }
 }
 
+// The level card shows a place for each of its three stars: a level won with no star (more than 60 s
+// left) or failed shows the places, not a bare card. Each place is hidden under its star when the
+// star shows. The card is centred on (384, 512) of the canvas and the stars on their points, both
+// with the design scale, so one pixel of either is one canvas unit.
+TEST(Assets, TheLevelCardHasAPlaceUnderEachStar) {
+    const auto card = picture("LevelCompleted_BG.png");
+    const auto star = picture("LevelCompleted_STAR.png");
+    ASSERT_TRUE(card && star);
+    // The card's plain fill in a row: it shades from top to bottom only.
+    auto differs = [&](int x, int y, int by) {
+        for (int channel = 0; channel < 4; ++channel) {
+            const auto at = [&](int column) {
+                return card->rgba[(static_cast<std::size_t>(y) * card->width + column) * 4 + channel];
+            };
+            if (std::abs(at(x) - at(30)) > by) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const auto& [sx, sy] : std::vector<std::pair<int, int>>{{384, 570}, {227, 516}, {535, 516}}) {
+        SCOPED_TRACE(sx);
+        // The star picture's top left corner, in the card's pixels.
+        const int left = sx - star->width / 2 - (384 - card->width / 2);
+        const int top = (512 + card->height / 2) - (sy + star->height / 2);
+        EXPECT_TRUE(differs(left + star->width / 2, top + star->height / 2 + 3, 10))
+            << "no place for the star";
+        int shows = 0;
+        for (int y = 0; y < star->height; ++y) {
+            for (int x = 0; x < star->width; ++x) {
+                shows += differs(left + x, top + y, 3) && alphaAt(*star, x, y) < 250;
+            }
+        }
+        EXPECT_EQ(shows, 0) << "pixels of the place show beside the star";
+    }
+}
+
 }  // namespace
 }  // namespace eng

@@ -755,6 +755,79 @@ INSTANTIATE_TEST_SUITE_P(BothChildren, WholeTreatmentTest,
                                     (child.param.hurried ? "InAHurry" : "");
                          });
 
+/// A tool laid on the child where the game lays it: how its picture shows over a part of the child.
+struct Examined {
+    int character;
+    Step step;
+};
+void PrintTo(const Examined& c, std::ostream* out) {
+    *out << "character " << c.character
+         << (c.step == Treatment_View::kListening ? ", listening" : ", eye check");
+}
+
+class ExaminingToolTest : public TreatmentTest, public ::testing::WithParamInterface<Examined> {
+protected:
+    /// The alpha of the sprite's picture at each of 20 × 20 points spread over the box (window
+    /// points), 0 outside the picture.
+    static std::vector<int> alphaOver(const eng::Sprite* sprite, const eng::Rect& box) {
+        const eng::Image image = picture(sprite->imageName());
+        const eng::Size size = sprite->contentSize();
+        const eng::AffineTransform toPicture = sprite->worldToNodeTransform();
+        std::vector<int> alphas;
+        for (int i = 0; i < 20; ++i) {
+            for (int j = 0; j < 20; ++j) {
+                const eng::Vec2 p = toPicture.apply({box.minX() + (i + 0.5f) * box.size.width / 20,
+                                                     box.minY() + (j + 0.5f) * box.size.height / 20});
+                const int column = static_cast<int>(std::floor(p.x * image.width / size.width));
+                const int row =
+                    static_cast<int>(std::floor((size.height - p.y) * image.height / size.height));
+                const bool inside = column >= 0 && column < image.width && row >= 0 && row < image.height;
+                alphas.push_back(
+                    inside ? image.rgba[(static_cast<std::size_t>(row) * image.width + column) * 4 + 3] : 0);
+            }
+        }
+        return alphas;
+    }
+    static double shareAtLeast(const std::vector<int>& alphas, int alpha) {
+        return static_cast<double>(
+                   std::count_if(alphas.begin(), alphas.end(), [&](int a) { return a >= alpha; })) /
+               static_cast<double>(alphas.size());
+    }
+};
+
+TEST_P(ExaminingToolTest, LiesOnWhatItExaminesAndCoversNoEye) {
+    build(GetParam().character);
+    playTreatment({.until = GetParam().step});
+    ASSERT_FALSE(HasFatalFailure());
+    advance(0.6);  // the tool has moved to where the game lays it
+    const CharacterRig& rig = *view->rig;
+    if (GetParam().step == Treatment_View::kListening) {
+        // The game lays the stethoscope's anchor on the chest point: the chest piece is drawn
+        // there, a solid disc, not the thin earpieces.
+        const eng::Vec2 chest = design(414, 447);
+        const float r = design(8, 0).x;
+        EXPECT_EQ(
+            shareAtLeast(alphaOver(view->stethoscopeInUse, {chest.x - r, chest.y - r, 2 * r, 2 * r}), 250),
+            1.0);
+        return;
+    }
+    // The torch lies beside the right eye and over neither eye white; its beam lights the right eye.
+    EXPECT_LT(shareAtLeast(alphaOver(view->litTorch, seen(rig.eyeWhiteL)), 200), 0.02) << "over the left eye";
+    EXPECT_LT(shareAtLeast(alphaOver(view->litTorch, seen(rig.eyeWhiteR)), 200), 0.1) << "over the right eye";
+    const eng::Rect middle = seen(rig.eyeballR);
+    EXPECT_GT(shareAtLeast(alphaOver(view->litTorch, middle), 10), 0.5) << "the beam misses the eye";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothChildren, ExaminingToolTest,
+                         ::testing::Values(Examined{2, Treatment_View::kListening},
+                                           Examined{3, Treatment_View::kListening},
+                                           Examined{2, Treatment_View::kEyeCheck},
+                                           Examined{3, Treatment_View::kEyeCheck}),
+                         [](const ::testing::TestParamInfo<Examined>& c) {
+                             return "Character" + std::to_string(c.param.character) +
+                                    (c.param.step == Treatment_View::kListening ? "Stethoscope" : "Torch");
+                         });
+
 /// A sound that loops while its tool works (the breathing glass, the stethoscope), and a way out of
 /// the scene while it loops. One test each: every visit plays the treatment up to its tool, which
 /// is long under the sanitizers, and six in one test outlast CTest's timeout on a small machine.

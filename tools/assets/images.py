@@ -768,7 +768,19 @@ def level_completed_bg():
     c.fill_stroke(P["cream"], width=10)
     c.rounded(50, 28, 520, 98, 46)
     c.fill_stroke(P["orange"], width=7)
+    # A place for each star, where the scene shows the stars it gives (each a little smaller than its
+    # star, so a star shown hides it): a level won with no star (above 60 s left) or failed still
+    # shows the three places, not an empty card.
+    socket = darker(P["cream"], 0.12)
+    for x, y in LEVEL_STAR_PLACES:
+        c.star_path(x, y, 58, 58 * 0.48)
+        c.fill_stroke(socket, width=5, gradient=False, ink=darker(P["cream"], 0.3))
     return c  # the words are the scene's label
+
+
+# The stars' centres in the card's pixels: the card is centred on (384, 512) of the 768 x 1024 canvas,
+# the stars at (384, 570), (227, 516) and (535, 516), each drawn 3 below its picture's centre.
+LEVEL_STAR_PLACES = [(x - 384 + 310, 512 - y + 300 + 3) for x, y in ((384, 570), (227, 516), (535, 516))]
 
 
 @image("LevelCompleted_STAR.png")

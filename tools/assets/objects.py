@@ -653,40 +653,107 @@ def stethoscope_button():
     return c
 
 
+# The stethoscope in use is placed by its anchor (0.81, 0.95) on the chest point (414, 447), where the
+# finger holds it while it is dragged: the chest piece is drawn there, at the picture's top right, and
+# the rest of it lies below and to the left, on the blanket: the tube, the yoke and the earpieces.
+STETHOSCOPE = (280, 260)
+CHEST_PIECE = (STETHOSCOPE[0] * 0.81, STETHOSCOPE[1] * 0.05 + 12)  # the anchor lies in its top half
+
+
+def tube(c, points, color, width=7):
+    """A rubber or metal tube along a cubic curve, outlined like everything else."""
+    for w, col in ((width + 6, INK), (width, color)):
+        c.curve(*points, width=w, color=col)
+
+
 @image("newstethoscope_use.png")
 def stethoscope_in_use():
-    """Earpieces top right, chest piece bottom left (the working end at anchor (0.81, 0.95))."""
-    c = Canvas(280, 260)
-    c.curve((230, 20), (250, 80), (200, 120), (150, 140), width=8, color=P["blue"])
-    c.curve((270, 30), (270, 90), (200, 130), (150, 140), width=8, color=P["blue"])
-    c.curve((150, 140), (100, 160), (80, 200), (50, 215), width=8, color=P["blue"])
-    c.ellipse(40, 225, 28, 24)
-    c.fill_stroke(P["grey"], width=6)
+    """The chest piece on the chest (the anchor), the tube over the blanket, the earpieces at the bottom left."""
+    c = Canvas(*STETHOSCOPE)
+    cx, cy = CHEST_PIECE
+    yoke = (70, 150)
+    tube(c, [(cx - 22, cy + 12), (150, 40), (70, 60), yoke], P["blue"], width=8)
+    # The binaural: two metal arms from the yoke, bending in to the earpieces.
+    left_tip, right_tip = (34, 236), (116, 240)
+    tube(c, [yoke, (40, 170), (20, 210), left_tip], P["grey"], width=6)
+    tube(c, [yoke, (100, 170), (130, 215), right_tip], P["grey"], width=6)
+    for x, y in (left_tip, right_tip):
+        c.ellipse(x, y, 10, 9)
+        c.fill_stroke(darker(P["blue"], 0.35), width=4)
+    c.ellipse(*yoke, 9, 8)
+    c.fill_stroke(P["grey"], width=4)
+    # The chest piece: a short stem, then the round diaphragm seen from above.
+    c.line([(cx, cy), (cx - 24, cy + 14)], width=16, color=INK)
+    c.line([(cx, cy), (cx - 24, cy + 14)], width=9, color=P["grey"])
+    with c.squashed(cy):
+        c.ellipse(cx, cy, 24, 24)
+        c.fill_stroke(P["grey"], width=6)
+        c.ellipse(cx, cy, 14, 14)
+        c.fill_stroke(lighter(P["grey"], 0.4), width=3)
+        c.shine(cx - 7, cy - 9, 6, 4)
     return c
 
 
+# The torch's three pictures sit at one point. In the tray it lies flat; held, it is on and tilted as
+# the child points it; at the eye (centred on (349, 610), between the eyes) it comes up from below the
+# nose, between the eyes, with its lens beside the right eye and its beam on that eye for both
+# children (Alena's eyes are 24 units higher), so it covers neither eye.
+TORCH = (240, 130)
+TORCH_AT_EYE = ((131, 112), (162, 82))   # the tail's and the lens's centres
+TORCH_HELD = ((102, 83), (138, 51))       # the same torch, with the picture's centre on its body
+TORCH_LIGHT = (204, 66)                   # between Emma's right eye (77 down) and Alena's (53)
+
+
 def torch(c, light):
-    """The tray torch is off; held it is on (a soft glow at the lens); at the eye it shines (a bright beam)."""
-    c.rounded(20, 40, 150, 50, 20)
-    c.fill_stroke(P["yellow"], width=6)
-    c.rounded(70, 52, 26, 26, 8)  # the switch
-    c.fill_stroke(P["red"] if light else P["grey"], width=4)
-    c.rounded(160, 30, 40, 70, 10)
-    c.fill_stroke(P["grey"], width=6)
-    c.rounded(192, 38, 10, 54, 4)  # the lens
-    c.fill_stroke((1, 1, 0.8) if light else (0.55, 0.58, 0.62), width=3)
-    if light == 1:
-        c.glow(212, 65, 34, (1, 1, 0.7), 0.7)
-    elif light == 2:
-        c.polygon([(200, 44), (240, 8), (240, 122), (200, 86)])
-        c.cr.set_source_rgba(1, 1, 0.7, 0.55)
-        c.cr.fill()
-        c.glow(210, 65, 40, (1, 1, 0.85), 0.95)
+    """The tray torch is off; held it is on (a soft glow at the lens); at the eye it shines (a beam)."""
+    if light == 0:
+        c.rounded(20, 40, 150, 50, 20)
+        c.fill_stroke(P["yellow"], width=6)
+        c.rounded(70, 52, 26, 26, 8)  # the switch
+        c.fill_stroke(P["grey"], width=4)
+        c.rounded(160, 30, 40, 70, 10)
+        c.fill_stroke(P["grey"], width=6)
+        c.rounded(192, 38, 10, 54, 4)  # the lens
+        c.fill_stroke((0.55, 0.58, 0.62), width=3)
+        return
+    (tx, ty), (lx, ly) = TORCH_AT_EYE if light == 2 else TORCH_HELD
+    turn = math.atan2(ly - ty, lx - tx)
+    length = math.hypot(lx - tx, ly - ty)
+    cr = c.cr
+    if light == 2:  # the beam: a cone from the lens, widest towards the eye, and the light on the eye
+        cr.save()
+        cr.translate(lx, ly)
+        cr.rotate(turn)
+        reach, up, down = 80, math.radians(28), math.radians(55)
+        cr.move_to(4, -12)
+        cr.arc(0, 0, reach, -up, down)
+        cr.line_to(4, 12)
+        cr.close_path()
+        g = cairo.RadialGradient(0, 0, 8, 0, 0, reach)
+        g.add_color_stop_rgba(0, 1, 1, 0.75, 0.75)
+        g.add_color_stop_rgba(1, 1, 1, 0.75, 0.08)
+        cr.set_source(g)
+        cr.fill()
+        cr.restore()
+        c.glow(*TORCH_LIGHT, 40, (1, 1, 0.8), 0.5)
+    cr.save()
+    cr.translate(tx, ty)
+    cr.rotate(turn)
+    c.rounded(-12, -11, length + 6, 22, 10)  # the body
+    c.fill_stroke(P["yellow"], width=5)
+    c.rounded(length * 0.2 - 6, -6, 12, 12, 4)  # the switch, on
+    c.fill_stroke(P["red"], width=3)
+    c.rounded(length - 12, -15, 20, 30, 7)  # the head
+    c.fill_stroke(P["grey"], width=5)
+    c.rounded(length + 4, -11, 6, 22, 3)  # the lens, lit
+    c.fill_stroke((1, 1, 0.8), width=3)
+    cr.restore()
+    c.glow(lx + 8 * math.cos(turn), ly + 8 * math.sin(turn), 30 if light == 1 else 24, (1, 1, 0.8), 0.8)
 
 
-IMAGES["torch_button.png"] = lambda: layered((240, 130), lambda c: torch(c, 0))
-IMAGES["torch_1.png"] = lambda: layered((240, 130), lambda c: torch(c, 1))
-IMAGES["torch_2.png"] = lambda: layered((240, 130), lambda c: torch(c, 2))
+IMAGES["torch_button.png"] = lambda: layered(TORCH, lambda c: torch(c, 0))
+IMAGES["torch_1.png"] = lambda: layered(TORCH, lambda c: torch(c, 1))
+IMAGES["torch_2.png"] = lambda: layered(TORCH, lambda c: torch(c, 2))
 
 
 @image("hand_breathing.png")
