@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 
 #include "engine/platform/EventRecorder.hpp"
 #include "engine/platform/Log.hpp"
@@ -95,11 +94,11 @@ void GoogleAnalytics::onHttpRequestCompleted(HttpClient*, HttpResponse* response
     // The collection endpoint answers with a tiny picture or a few words; whatever a server sends,
     // no more than kDumpBytes of it goes to the console.
     const std::string& body = response->body;
-    std::cout << "Http Test, dump data: ";
-    std::cout.write(body.data(), static_cast<std::streamsize>(std::min(body.size(), kDumpBytes)));
+    std::fputs("Http Test, dump data: ", stdout);
+    std::fwrite(body.data(), 1, std::min(body.size(), kDumpBytes), stdout);
     if (body.size() > kDumpBytes) {
-        std::cout << "... (" << body.size() << " bytes in all)";
+        std::printf("... (%zu bytes in all)", body.size());
     }
-    std::cout << "\n";
-    std::cout.flush();
+    std::fputs("\n", stdout);
+    std::fflush(stdout);
 }

@@ -128,9 +128,13 @@ std::optional<Image> decodePlainPng(std::string_view bytes) {
     }
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     std::uint32_t width = 0, height = 0;
-    std::size_t channels = 0;
+    std::size_t channels = 0;               // bytes a pixel: 4 RGBA, 3 RGB, 1 an index into the palette
     std::vector<unsigned char> compressed;  // the IDAT chunks' data, one zlib stream
     bool dataEnded = false;
+    // A palette picture's colours, as RGBA: PLTE gives each entry's RGB, tRNS the alphas of the
+    // first entries (the rest are opaque).
+    std::vector<std::uint8_t> palette;
+    bool transparency = false;
     for (std::size_t at = sizeof kSignature;;) {
         if (bytes.size() - at < 12) {
             return std::nullopt;  // no IEND
@@ -151,14 +155,30 @@ std::optional<Image> decodePlainPng(std::string_view bytes) {
             }
             width = bigEndian(body);
             height = bigEndian(body + 4);
-            channels = body[9] == 6 ? 4 : body[9] == 2 ? 3 : 0;  // RGBA, RGB
+            channels = body[9] == 6 ? 4 : body[9] == 2 ? 3 : body[9] == 3 ? 1 : 0;  // RGBA, RGB, palette
             const bool plain = body[8] == 8 && body[10] == 0 && body[11] == 0 && body[12] == 0;
             if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide || channels == 0 ||
                 !plain) {
                 return std::nullopt;
             }
+        } else if (channels == 1 && name == "PLTE") {
+            if (!palette.empty() || !compressed.empty() || length == 0 || length % 3 != 0 ||
+                length > 256 * 3) {
+                return std::nullopt;
+            }
+            for (std::size_t i = 0; i < length; i += 3) {
+                palette.insert(palette.end(), {body[i], body[i + 1], body[i + 2], 255});
+            }
+        } else if (channels == 1 && name == "tRNS") {
+            if (palette.empty() || transparency || !compressed.empty() || length > palette.size() / 4) {
+                return std::nullopt;
+            }
+            transparency = true;
+            for (std::size_t i = 0; i < length; ++i) {
+                palette[i * 4 + 3] = body[i];
+            }
         } else if (name == "IDAT") {
-            if (dataEnded) {
+            if (dataEnded || (channels == 1 && palette.empty())) {
                 return std::nullopt;
             }
             compressed.insert(compressed.end(), body, body + length);
@@ -213,18 +233,30 @@ std::optional<Image> decodePlainPng(std::string_view bytes) {
         premultiply(image.rgba);
         return image;
     }
-    // Opaque: each pixel spreads to four bytes (alpha 255, which premultiplying leaves as it is),
-    // from the last one back, so that no pixel is written over before it is read.
+    // Each pixel spreads to four bytes, from the last one back, so that no pixel is written over
+    // before it is read: an opaque one with alpha 255 (which premultiplying leaves as it is), a
+    // palette index as its entry's colour.
     for (std::size_t y = height; y-- > 0;) {
         const unsigned char* from = at + y * (stride + 1) + 1;
         unsigned char* to = at + y * std::size_t{width} * 4;
         for (std::size_t x = width; x-- > 0;) {
+            if (channels == 1) {
+                const std::size_t entry = std::size_t{from[x]} * 4;
+                if (entry >= palette.size()) {
+                    return std::nullopt;  // an index past the palette
+                }
+                std::memcpy(to + x * 4, palette.data() + entry, 4);
+                continue;
+            }
             const unsigned char r = from[x * 3], g = from[x * 3 + 1], b = from[x * 3 + 2];
             to[x * 4] = r;
             to[x * 4 + 1] = g;
             to[x * 4 + 2] = b;
             to[x * 4 + 3] = 255;
         }
+    }
+    if (channels == 1 && transparency) {
+        premultiply(image.rgba);
     }
     return image;
 #else

@@ -40,10 +40,11 @@ std::optional<Image> readPngFile(const std::filesystem::path& file, int maxSide,
 /// libpng.
 std::optional<Image> decodePng(std::string_view bytes, std::string* error);
 
-/// The pictures the game ships, decoded without libpng where the build has libdeflate: 8-bit RGBA
-/// or RGB, not interlaced, with no chunk that could change a pixel (colour space, palette,
-/// transparency). Every checksum is checked. Nothing for anything else, or for any fault, which
-/// libpng then reads, or names, as it always has. The same pixels as libpng.
+/// The pictures the game ships, decoded without libpng where the build has libdeflate: 8-bit RGBA,
+/// RGB or palette (with or without transparency for its entries), not interlaced, with no other
+/// chunk that could change a pixel (colour space, transparency for RGB). Every checksum is checked.
+/// Nothing for anything else, or for any fault (an index past the palette), which libpng then
+/// reads, or names, as it always has. The same pixels as libpng.
 std::optional<Image> decodePlainPng(std::string_view bytes);
 
 /// libpng alone: what decodePng does with a PNG that is not plain.

@@ -1,7 +1,5 @@
 #include "engine/scene/Node.hpp"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -226,24 +224,62 @@ Rect Node::boundingBox() const {
 
 std::string Node::typeName() const {
     const char* mangled = typeid(*this).name();
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> demangled(
-        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
-    const std::string name = status == 0 && demangled ? demangled.get() : mangled;
-    // Drop the scopes: everything up to the last "::" that is not inside template arguments.
-    std::size_t start = 0;
-    int depth = 0;
-    for (std::size_t i = 0; i + 1 < name.size(); ++i) {
-        const char ch = name[i];
-        if (ch == '<' || ch == '(') {
-            ++depth;
-        } else if (ch == '>' || ch == ')') {
-            --depth;
-        } else if (depth == 0 && ch == ':' && name[i + 1] == ':') {
-            start = i + 2;
+    std::string name = classNameOf(mangled);
+    return name.empty() ? mangled : name;
+}
+
+std::string classNameOf(std::string_view mangled) {
+    // What is open around a character: N...E a nested name, I...E template arguments, Z...E the
+    // function a local class is in, F...E a function type.
+    std::string open;
+    std::string_view last;
+    const auto digit = [&](std::size_t at) {
+        return at < mangled.size() && mangled[at] >= '0' && mangled[at] <= '9';
+    };
+    for (std::size_t i = 0; i < mangled.size();) {
+        const char c = mangled[i];
+        if (digit(i)) {  // <length><identifier>
+            std::size_t length = 0;
+            for (; digit(i); ++i) {
+                length = length * 10 + static_cast<std::size_t>(mangled[i] - '0');
+            }
+            if (length > mangled.size() - i) {
+                return {};
+            }
+            if (open.find('I') == std::string::npos) {
+                last = mangled.substr(i, length);
+            }
+            i += length;
+            continue;
+        }
+        ++i;
+        if (c == 'N' || c == 'I' || c == 'Z' || c == 'F') {
+            open.push_back(c);
+        } else if (c == 'E') {
+            if (open.empty()) {
+                return {};
+            }
+            open.pop_back();
+        } else if ((c == 'S' && i < mangled.size() &&
+                    std::string_view("tabsiod").find(mangled[i]) != std::string_view::npos) ||
+                   ((c == 'C' || c == 'D') && digit(i))) {
+            // std:: or one of its abbreviations (St, Sa), or a constructor's or destructor's name (C1,
+            // D0) in the function of a local class
+            ++i;
+        } else if (c == 'S' || c == 'T' || c == '_' || c == 'A') {
+            // A substitution (S0_), a template parameter (T_), a local class's number (_0, __12_) or an
+            // array's size (A5_): digits that are no length, up to a '_'.
+            while (i < mangled.size() && mangled[i] != '_' &&
+                   (digit(i) || (mangled[i] >= 'A' && mangled[i] <= 'Z'))) {
+                ++i;
+            }
+            i += i < mangled.size() && mangled[i] == '_' && c != '_' ? 1 : 0;
+        } else if (c == 'L') {  // a literal: L<type><value>E
+            i = mangled.find('E', i);
+            i = i == std::string_view::npos ? mangled.size() : i + 1;
         }
     }
-    return name.substr(start);
+    return open.empty() ? std::string(last) : std::string();
 }
 
 // --- drawing ----------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -239,5 +240,11 @@ private:
     int actionSlot_ = -1;     // index in the action manager's target list, -1 when absent
     bool hasTimers_ = false;  // some timer of the scheduler names this node
 };
+
+/// A class's own name, without its namespaces, enclosing classes or function, from its mangled
+/// type name (the Itanium C++ ABI's, which every host's compiler uses: typeid(...).name()):
+/// "N3eng6SpriteE" is "Sprite"; a class template's instance is named by its template. Empty when
+/// the name cannot be read. (Not the C++ library's demangler: that is a tenth of the web page's code.)
+std::string classNameOf(std::string_view mangled);
 
 }  // namespace eng

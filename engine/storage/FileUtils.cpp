@@ -15,8 +15,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
+#include <memory>
 
 namespace eng {
 
@@ -146,17 +146,22 @@ std::optional<std::string> FileUtils::readFile(const std::filesystem::path& path
     if (!isFileExist(path)) {
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
+    // C's streams, not iostreams: the web page then carries no locale and stream code for it.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!in) {
         return std::nullopt;
     }
     std::string bytes;
     char chunk[16384];
-    while (bytes.size() < maxBytes && in) {
-        in.read(chunk, static_cast<std::streamsize>(std::min(sizeof chunk, maxBytes - bytes.size())));
-        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+    while (bytes.size() < maxBytes) {
+        const std::size_t got =
+            std::fread(chunk, 1, std::min(sizeof chunk, maxBytes - bytes.size()), in.get());
+        bytes.append(chunk, got);
+        if (got == 0) {
+            break;
+        }
     }
-    if (in.bad()) {
+    if (std::ferror(in.get())) {
         return std::nullopt;
     }
     return bytes;

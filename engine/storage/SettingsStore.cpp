@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -187,10 +186,12 @@ void SettingsStore::load() {
     } else if (bytes->size() > kMaxFileBytes) {
         problem = "is larger than " + std::to_string(kMaxFileBytes) + " bytes";
     } else {
-        std::istringstream lines(*bytes);
-        std::string line;
         int number = 0;
-        while (problem.empty() && std::getline(lines, line)) {
+        for (std::size_t start = 0; problem.empty() && start < bytes->size();) {
+            std::size_t end = bytes->find('\n', start);
+            end = end == std::string::npos ? bytes->size() : end;
+            const std::string line = bytes->substr(start, end - start);
+            start = end + 1;
             ++number;
             if (number == 1) {
                 continue;  // the header, checked above

@@ -6,6 +6,8 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_FONT_FORMATS_H
+#include FT_TRUETYPE_IDS_H
 
 #include <filesystem>
 #include <fstream>
@@ -195,6 +197,33 @@ TEST_F(PackingTest, EveryFontDrawsTheCharactersItKeepsAsTheGeneratedFontDoes) {
         if (!generated.has(0x4E2D)) {
             EXPECT_TRUE(generated.draw(0x4E2D, 40) == shipped.draw(0x4E2D, 40));
         }
+    }
+    FT_Done_FreeType(library);
+}
+
+// The web build's FreeType reads only what the game's fonts need (scripts/c-deps): SFNT files of
+// TrueType or CFF outlines with a Unicode charmap of their own, without variations, embedded
+// bitmaps or colour glyphs. A font of another kind would draw nothing on the web page alone.
+TEST_F(PackingTest, EveryFontIsOfTheKindsTheWebBuildsFreeTypeDraws) {
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    for (const std::string& name : assetNames(".ttf")) {
+        SCOPED_TRACE(name);
+        const std::string bytes = bytesOf(packed(name));
+        FT_Face face = nullptr;
+        ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                     static_cast<FT_Long>(bytes.size()), 0, &face),
+                  0);
+        const std::string format = FT_Get_Font_Format(face);
+        EXPECT_TRUE(FT_IS_SFNT(face) && (format == "TrueType" || format == "CFF")) << format;
+        bool unicode = false;  // in its cmap table, not made up from glyph names (Adobe's platform)
+        for (FT_Int i = 0; i < face->num_charmaps; ++i) {
+            unicode = unicode || (face->charmaps[i]->encoding == FT_ENCODING_UNICODE &&
+                                  face->charmaps[i]->platform_id != TT_PLATFORM_ADOBE);
+        }
+        EXPECT_TRUE(unicode);
+        EXPECT_FALSE(FT_HAS_MULTIPLE_MASTERS(face) || FT_HAS_FIXED_SIZES(face) || FT_HAS_COLOR(face));
+        FT_Done_Face(face);
     }
     FT_Done_FreeType(library);
 }

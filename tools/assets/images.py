@@ -1,6 +1,9 @@
 """Every picture the game names: name → function drawing it (a Canvas). Sizes are art-canvas
 pixels (the canvas is 768 × 1024); see the art direction for the rules behind them."""
 import math
+import struct
+import sys
+import zlib
 
 import cairo
 
@@ -431,11 +434,45 @@ def bg_dark():
     return c
 
 
+class OneColour:
+    """A canvas drawn in one colour, saved with that colour in every pixel it covers and the
+    canvas's alpha. (Cairo keeps colours times alpha, and its PNG writer divides them again, which
+    scatters a faint glow over hundreds of colours a few levels apart: a picture twice as large to
+    store, where a palette of one colour at each alpha holds it all.)"""
+
+    def __init__(self, canvas, colour):
+        self.canvas, self.colour = canvas, bytes(round(v * 255) for v in colour)
+
+    def save(self, path):
+        surface = self.canvas.surface
+        surface.flush()
+        w, h, stride = surface.get_width(), surface.get_height(), surface.get_stride()
+        data = bytes(surface.get_data())
+        # A pixel's bytes in memory are B, G, R, A (ARGB32 on a little-endian machine).
+        assert sys.byteorder == "little"
+        covered = bytes([0] + [255] * 255)  # an alpha to 255 where the pixel is drawn, else 0
+        rows = bytearray()
+        for y in range(h):
+            alpha = data[y * stride + 3:y * stride + 4 * w:4]
+            row = bytearray(4 * w)
+            row[3::4] = alpha
+            for k in range(3):  # the colour where drawn, 0 where clear (as cairo writes it)
+                row[k::4] = alpha.translate(covered).translate(bytes(255) + self.colour[k:k + 1])
+            rows += b"\0" + row
+
+        def chunk(kind, body):
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
+                    chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
+
+
 @image("light_bg.png")
 def light_bg():
     c = backdrop()
-    c.glow(384, 300, 600, (1, 0.97, 0.75), 0.55)
-    return c
+    glow = (1, 0.97, 0.75)
+    c.glow(384, 300, 600, glow, 0.55)
+    return OneColour(c, glow)
 
 
 # The ambulance scene's panels: 1536 × 1024 each, centres 1536 apart, the first at x 798, and the

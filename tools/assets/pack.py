@@ -27,14 +27,19 @@ ALIASES = "aliases.txt"
 CHARACTERS = sorted(set(range(0x20, 0x7F)) | set(range(0xA0, 0x100)) |
                     {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC})
 
-# PNGs stay 8-bit RGB or RGBA and uninterlaced (what the engine's fast decoder reads); only the
-# filters and the deflate stream are chosen again: optipng tries each of the six filter choices
-# (with one zlib setting: the stream is deflated again by libdeflate's best level afterwards, which
-# makes zlib's own trials moot), 1 % smaller than its -o2 for less time.
-OPTIPNG = ["optipng", "-quiet", "-zc9", "-zm8", "-zs0", "-f0-5", "-nb", "-nc", "-np", "-i0", "-strip", "all"]
+# PNGs stay 8 bits a sample and uninterlaced, RGB, RGBA or, where a picture has at most 256
+# colours, a palette of them (what the engine's fast decoder reads; the same pixels, a quarter of
+# the bytes to deflate); the filters and the deflate stream are chosen again: optipng tries each of
+# the six filter choices (with one zlib setting: the stream is deflated again by libdeflate's best
+# level afterwards, which makes zlib's own trials moot), 1 % smaller than its -o2 for less time. A
+# grey picture, which optipng would store as grey, stays in colour (OPTIPNG_COLOUR).
+OPTIPNG = ["optipng", "-quiet", "-zc9", "-zm8", "-zs0", "-f0-5", "-nb", "-i0", "-strip", "all"]
+OPTIPNG_COLOUR = [*OPTIPNG, "-nc", "-np"]
+GREY, GREY_ALPHA = 0, 4  # PNG colour types
 
 # Part of every cache key: a change of how a kind is packed makes its entries new.
-RECIPES = {".png": " ".join(OPTIPNG) + ", libdeflate 12", ".ttf": "subset 1 " + ",".join(map(str, CHARACTERS))}
+RECIPES = {".png": " ".join(OPTIPNG) + " (grey: -nc -np), libdeflate 12",
+           ".ttf": "subset 1 " + ",".join(map(str, CHARACTERS))}
 
 
 def subset_font(data):
@@ -100,13 +105,23 @@ def deflate_harder(png):
     return b"".join(out)
 
 
+def colour_type(png):
+    return next(data[9] for kind, data in chunks(png) if kind == b"IHDR")
+
+
 def recompress_png(data, tmp):
     source, target = os.path.join(tmp, "in.png"), os.path.join(tmp, "out.png")
     with open(source, "wb") as f:
         f.write(data)
-    subprocess.run([*OPTIPNG, "-out", target, source], check=True, stdout=subprocess.DEVNULL)
-    with open(target, "rb") as f:
-        packed = deflate_harder(f.read())
+    for optipng in (OPTIPNG, OPTIPNG_COLOUR):
+        if os.path.exists(target):
+            os.remove(target)
+        subprocess.run([*optipng, "-out", target, source], check=True, stdout=subprocess.DEVNULL)
+        with open(target, "rb") as f:
+            packed = f.read()
+        if colour_type(packed) not in (GREY, GREY_ALPHA):
+            break
+    packed = deflate_harder(packed)
     return packed if len(packed) < len(data) else data
 
 

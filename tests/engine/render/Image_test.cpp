@@ -29,6 +29,25 @@ std::string straightPng(int width, int height, const std::vector<std::uint8_t>& 
     return bytes;
 }
 
+// A palette PNG: an index a pixel into `entries` colours (`format`: RGBA or RGB ones, straight);
+// libpng stores it with the fewest bits an index that hold them (8 from 17 entries on).
+std::string palettePng(int width, int height, const std::vector<std::uint8_t>& indices,
+                       const std::vector<std::uint8_t>& colours, png_uint_32 entries,
+                       png_uint_32 format = PNG_FORMAT_RGBA_COLORMAP) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(width);
+    png.height = static_cast<png_uint_32>(height);
+    png.format = format;
+    png.colormap_entries = entries;
+    png_alloc_size_t size = 0;
+    EXPECT_TRUE(png_image_write_get_memory_size(png, size, 0, indices.data(), 0, colours.data()));
+    std::string bytes(size, '\0');
+    EXPECT_TRUE(png_image_write_to_memory(&png, bytes.data(), &size, 0, indices.data(), 0, colours.data()));
+    bytes.resize(size);
+    return bytes;
+}
+
 // A PNG chunk: its length, type, data and checksum.
 std::string chunk(std::string_view type, std::string_view data) {
     std::string out;
@@ -160,6 +179,23 @@ TEST(ImageTest, PlainPicturesDecodeWithoutLibpngToItsPixelsAndTheRestGoToLibpng)
     broken[idat + 10] =
         static_cast<char>(broken[idat + 10] ^ 0x40);  // the data no longer matches its checksum
     const auto other = [&](png_uint_32 format) { return straightPng(7, 5, rgba, format); };
+    // The same pixels as a palette: each its own entry, the last entries of some pixels repeated.
+    std::vector<std::uint8_t> indices(7 * 5), rgb;
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        indices[i] = static_cast<std::uint8_t>(i % 32 == 31 ? 3 : i);
+        rgb.insert(rgb.end(), rgba.begin() + static_cast<std::ptrdiff_t>(i * 4),
+                   rgba.begin() + static_cast<std::ptrdiff_t>(i * 4 + 3));
+    }
+    const std::string opaquePalette = palettePng(7, 5, indices, rgb, 35, PNG_FORMAT_RGB_COLORMAP);
+    // A palette of 30 entries where the pixels index 35 (PLTE comes right after the header).
+    const std::size_t plte = opaquePalette.find("PLTE") - 4;
+    const std::string shortPalette = opaquePalette.substr(0, plte) +
+                                     chunk("PLTE", opaquePalette.substr(plte + 8, 30 * 3)) +
+                                     opaquePalette.substr(plte + 12 + 35 * 3);
+    std::vector<std::uint8_t> few(indices.size());
+    for (std::size_t i = 0; i < few.size(); ++i) {
+        few[i] = static_cast<std::uint8_t>(i % 16);
+    }
     struct Case {
         const char* what;
         std::string bytes;
@@ -178,6 +214,10 @@ TEST(ImageTest, PlainPicturesDecodeWithoutLibpngToItsPixelsAndTheRestGoToLibpng)
         {"with transparency for RGB",
          other(PNG_FORMAT_RGB).insert(kAfterHeader, chunk("tRNS", std::string(6, '\0'))), false},
         {"a grey picture", other(PNG_FORMAT_GA), false},
+        {"a palette with transparency", palettePng(7, 5, indices, rgba, 35), true},
+        {"a palette of opaque colours", opaquePalette, true},
+        {"a palette that some pixels index past", shortPalette, false},
+        {"a palette of 16 colours, 4 bits an index", palettePng(7, 5, few, rgba, 16), false},
         {"with a broken checksum", broken, false},
         {"cut short", base.substr(0, base.size() - 12), false},
     };

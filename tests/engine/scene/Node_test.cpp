@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/actions/CompositeActions.hpp"
 #include "engine/actions/InstantActions.hpp"
@@ -298,6 +301,56 @@ TEST_F(NodeTest, ChildrenAddedOrRemovedWhileEnteringAreHandledOnce) {
         << "a child removed before its turn does not enter";
     ASSERT_NE(parent->getChildByTag(3), nullptr);
     EXPECT_TRUE(parent->getChildByTag(3)->isRunning());
+}
+
+struct Outer {
+    struct Inner {};
+    template <class T>
+    struct Box {};
+};
+struct InConstructor {
+    std::string name;
+    InConstructor() {
+        struct Local {};
+        name = typeid(Local).name();
+    }
+};
+// Local classes of a function whose parameters mangle with substitutions and template arguments,
+// two of them of the same name (the second carries a number).
+std::vector<std::string> localNames(const std::string&, const std::vector<std::vector<int>>&) {
+    std::vector<std::string> names;
+    {
+        struct Twin {};
+        names.push_back(typeid(Twin).name());
+    }
+    {
+        struct Twin {};
+        names.push_back(typeid(Twin).name());
+    }
+    return names;
+}
+
+TEST(ClassNameTest, IsTheClassOwnNameFromItsMangledName) {
+    const std::vector<std::string> twins = localNames({}, {});
+    const struct {
+        std::string mangled;
+        const char* name;
+    } cases[] = {
+        {typeid(Layer).name(), "Layer"},
+        {typeid(Outer).name(), "Outer"},  // in this file's anonymous namespace
+        {typeid(Outer::Inner).name(), "Inner"},
+        {typeid(Outer::Box<Outer::Inner>).name(), "Box"},
+        {typeid(Outer::Box<int[3]>).name(), "Box"},
+        {InConstructor().name, "Local"},
+        {twins[0], "Twin"},
+        {twins[1], "Twin"},
+        {"N3eng6Sprite", ""},   // never closed
+        {"N3eng9SpriteE", ""},  // an identifier longer than what is left
+        {"E", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(classNameOf(c.mangled), c.name) << c.mangled;
+    }
 }
 
 TEST_F(NodeTest, TypeNameIsTheClassNameWithoutNamespace) {
