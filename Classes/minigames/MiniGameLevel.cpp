@@ -215,9 +215,10 @@ void MiniGameLevel::stopLevel(bool completed) {
 
 void MiniGameLevel::Open_Level_Complete() {
     stopLevel(true);
-    // Compared unsigned: a negative count is a huge one, and shows no star either.
-    const auto t = static_cast<unsigned>(remainingSeconds);
-    const int shown = t >= 41 && t <= 60 ? 3 : t >= 21 && t <= 40 ? 2 : t >= 1 && t <= 20 ? 1 : 0;
+    // More than the minute left (clocks add 10 s each) is the best finish of all, and earns the
+    // three stars of a quick one; a count run down to 0 or below earns none.
+    const int t = remainingSeconds;
+    const int shown = t >= 41 ? 3 : t >= 21 ? 2 : t >= 1 ? 1 : 0;
     const struct {
         int star;
         float delay;

@@ -321,9 +321,9 @@ TEST(Assets, EachAnimalStickerHasItsOwnOutline) {
     }
 }
 
-// The level card shows a place for each of its three stars: a level won with no star (more than 60 s
-// left) or failed shows the places, not a bare card. Each place is hidden under its star when the
-// star shows. The card is centred on (384, 512) of the canvas and the stars on their points, both
+// The level card shows a place for each of its three stars: a level won with no star (the count
+// run down to 0 or below) or failed shows the places, not a bare card. Each place is hidden under its star
+// when the star shows. The card is centred on (384, 512) of the canvas and the stars on their points, both
 // with the design scale, so one pixel of either is one canvas unit.
 TEST(Assets, TheLevelCardHasAPlaceUnderEachStar) {
     const auto card = picture("LevelCompleted_BG.png");

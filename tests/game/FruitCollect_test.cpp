@@ -125,11 +125,11 @@ TEST_F(FruitCollectTest, ABombPastTenSkipsTheHurryVoiceAndTheNextTickBelowZeroFa
     EXPECT_EQ(game->position(), eng::Vec2(0, 0));
 }
 
-TEST_F(FruitCollectTest, StarsFollowTheSecondsLeftComparedUnsigned) {
+TEST_F(FruitCollectTest, StarsFollowTheSecondsLeftAndMoreThanAMinuteEarnsAllThree) {
     const struct {
         int seconds;
         int stars;
-    } cases[] = {{61, 0}, {60, 3}, {41, 3}, {40, 2}, {21, 2}, {20, 1}, {1, 1}, {0, 0}, {-2, 0}};
+    } cases[] = {{75, 3}, {61, 3}, {60, 3}, {41, 3}, {40, 2}, {21, 2}, {20, 1}, {1, 1}, {0, 0}, {-2, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);
         build();

@@ -806,7 +806,7 @@ def level_completed_bg():
     c.rounded(50, 28, 520, 98, 46)
     c.fill_stroke(P["orange"], width=7)
     # A place for each star, where the scene shows the stars it gives (each a little smaller than its
-    # star, so a star shown hides it): a level won with no star (above 60 s left) or failed still
+    # star, so a star shown hides it): a level won with no star (the clock run out) or failed still
     # shows the three places, not an empty card.
     socket = darker(P["cream"], 0.12)
     for x, y in LEVEL_STAR_PLACES:
