@@ -327,9 +327,17 @@ def main_bg():
 def minigame_bg(name):
     c = backdrop()
     if name == "ShootFruitBg_1.png":  # foreground scenery over a transparent sky
-        hills(c, 860, P["green"], 30, 2.5, 0.2)
+        # The archer's boots stand at y 760 over x 70…180 (his picture's foot at (128, 264) on the
+        # canvas), above the rolling hills, so the hill rises there into a knoll under his feet; the
+        # tree behind him stands on it.
+        x0, _, x1, _ = edges(c)
+
+        def top(x):
+            knoll = 72 * math.exp(-(((x - 128) / 80) ** 4))
+            return 860 - 30 * math.sin(0.2 + 2.5 * math.pi * x / 768) - knoll
+        ground(c, [(x, top(x)) for x in range(int(x0) - 8, int(x1) + 9, 8)], P["green"])
         for x in (90, 660):
-            c.rounded(x - 18, 600, 36, 280, 14)
+            c.rounded(x - 18, 600, 36, top(x) + 10 - 600, 14)
             c.fill_stroke(P["brown"], width=6)
             c.ellipse(x, 590, 90, 70)
             c.fill_stroke(darker(P["green"], 0.1), width=6)

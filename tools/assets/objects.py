@@ -427,20 +427,30 @@ def pointing_hand(c, bend=0):
 
 def gloved_hand(c, frame):
     """The doctor's hand that holds the eye open for the torch, in a blue glove so it is not taken for the hint.
-    Frame 1 points, frame 2 bends the finger to lift the eyelid, frame 0 is the hand gone again (the frame list
-    ends on it, and the hand would otherwise stay beside the face for the rest of the treatment)."""
+    It comes from the top right, where it bounces in from, and its finger reaches the picture's bottom left
+    corner: placed beside the face (520, 610 for Emma, 27 higher for Alena), that is the outer corner of the
+    right eye's upper lid. Frame 1 reaches for the lid, frame 2 draws the finger back a little, lifting it;
+    frame 0 is the hand gone again (the frame list ends on it, and the hand would otherwise stay beside the
+    face for the rest of the treatment)."""
     if frame == 0:
         return
     glove = (0.55, 0.78, 0.95)
-    c.rounded(40, 60, 70, 75, 26)
+    tip = (16, 134) if frame == 1 else (22, 126)
+    cr = c.cr
+    cr.save()  # the palm and the cuff, turned towards the eye; all of it inside the picture
+    cr.translate(78, 68)
+    cr.rotate(math.radians(40))
+    c.rounded(-28, -30, 56, 60, 22)
     c.fill_stroke(glove, width=5)
-    if frame == 1:
-        c.rounded(58, 8, 22, 70, 11)
-    else:
-        c.rounded(58, 34, 22, 44, 11)  # bent towards the eyelid: shorter
-    c.fill_stroke(glove, width=5)
-    c.rounded(38, 122, 74, 20, 8)  # the cuff
+    c.rounded(-28, -48, 56, 18, 7)  # the cuff, towards the top right where the arm comes from
     c.fill_stroke(P["white"], width=4)
+    cr.restore()
+    for w, col in ((16 + 10, INK), (16, glove)):  # the thumb, under the palm
+        c.line([(70, 90), (78, 114)], width=w, color=col)
+    for w, col in ((20 + 10, INK), (20, glove)):  # the index finger, from the palm to the lid
+        c.line([(50, 84), tip], width=w, color=col)
+    c.rounded(40, 68, 28, 26, 12)  # the knuckle, over the finger's root
+    c.fill_stroke(glove, width=5)
 
 
 IMAGES["hand.png"] = lambda: layered((140, 150), pointing_hand)
@@ -644,15 +654,6 @@ IMAGES["cutpump1.png"] = lambda: layered(PUMP, lambda c: pump(c, True))
 IMAGES["cutpump2.png"] = lambda: layered(PUMP, pump)
 
 
-@image("stethoscope_button.png")
-def stethoscope_button():
-    c = Canvas(150, 150)
-    c.curve((40, 30), (30, 110), (120, 110), (110, 30), width=8, color=P["blue"])
-    c.ellipse(75, 120, 20, 20)
-    c.fill_stroke(P["grey"], width=5)
-    return c
-
-
 # The stethoscope in use is placed by its anchor (0.81, 0.95) on the chest point (414, 447), where the
 # finger holds it while it is dragged: the chest piece is drawn there, at the picture's top right, and
 # the rest of it lies below and to the left, on the blanket: the tube, the yoke and the earpieces.
@@ -666,6 +667,34 @@ def tube(c, points, color, width=7):
         c.curve(*points, width=w, color=col)
 
 
+def binaural(c, yoke, arms):
+    """The metal arms from the yoke, each a curve (two control points) bending in to its earpiece."""
+    for c1, c2, tip in arms:
+        tube(c, [yoke, c1, c2, tip], P["grey"], width=6)
+    for _, _, (x, y) in arms:
+        c.ellipse(x, y, 10, 9)
+        c.fill_stroke(darker(P["blue"], 0.35), width=4)
+    c.ellipse(*yoke, 9, 8)
+    c.fill_stroke(P["grey"], width=4)
+
+
+@image("stethoscope_button.png")
+def stethoscope_button():
+    """The stethoscope lying in the tray, drawn as it is in use: two earpieces on metal arms that meet at
+    the yoke, the tube looping down from it to the round chest piece."""
+    c = Canvas(150, 150)
+    yoke = (62, 78)
+    tube(c, [yoke, (50, 125), (95, 140), (104, 112)], P["blue"], width=8)
+    binaural(c, yoke, [((40, 66), (22, 50), (30, 24)), ((84, 66), (104, 48), (96, 22))])
+    with c.squashed(100):
+        c.ellipse(118, 100, 20, 20)
+        c.fill_stroke(P["grey"], width=5)
+        c.ellipse(118, 100, 11, 11)
+        c.fill_stroke(lighter(P["grey"], 0.4), width=3)
+        c.shine(112, 93, 5, 3)
+    return c
+
+
 @image("newstethoscope_use.png")
 def stethoscope_in_use():
     """The chest piece on the chest (the anchor), the tube over the blanket, the earpieces at the bottom left."""
@@ -674,14 +703,7 @@ def stethoscope_in_use():
     yoke = (70, 150)
     tube(c, [(cx - 22, cy + 12), (150, 40), (70, 60), yoke], P["blue"], width=8)
     # The binaural: two metal arms from the yoke, bending in to the earpieces.
-    left_tip, right_tip = (34, 236), (116, 240)
-    tube(c, [yoke, (40, 170), (20, 210), left_tip], P["grey"], width=6)
-    tube(c, [yoke, (100, 170), (130, 215), right_tip], P["grey"], width=6)
-    for x, y in (left_tip, right_tip):
-        c.ellipse(x, y, 10, 9)
-        c.fill_stroke(darker(P["blue"], 0.35), width=4)
-    c.ellipse(*yoke, 9, 8)
-    c.fill_stroke(P["grey"], width=4)
+    binaural(c, yoke, [((40, 170), (20, 210), (34, 236)), ((100, 170), (130, 215), (116, 240))])
     # The chest piece: a short stem, then the round diaphragm seen from above.
     c.line([(cx, cy), (cx - 24, cy + 14)], width=16, color=INK)
     c.line([(cx, cy), (cx - 24, cy + 14)], width=9, color=P["grey"])
