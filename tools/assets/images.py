@@ -557,7 +557,8 @@ def splash():
 
 # The help screens: the game's hero in its game, how to play it as a gesture, a few words for the
 # parent, and a start button. The title keeps clear of the home button the games draw over it (up
-# to 190 units in from the left, 57…287 down), and the card of the sides a 16:9 phone crops.
+# to 190 units in from the left, 57…287 down), the card of the sides a 16:9 phone crops, and of
+# the bottom bar flappy's score panel shows under it (from 859 down).
 HELP = {"HelpScreen_FruitCollect.png": (1, "Grow and catch!", "Tilt to steer the flower", "tilt"),
         "HelpScreen_ShootFruit.png": (2, "Shoot the fruit!", "Pull the bow, let go", "drag"),
         "HelpScreen_BasketFruit.png": (3, "Fill the baskets!", "Tilt to catch, dodge bombs", "tilt"),
@@ -569,10 +570,10 @@ def help_screen(name):
     game, title, hint, how = HELP[name]
     c = Canvas(768, 1024)
     cr = c.cr
-    c.rounded(66, 110, 636, 790, 50)  # inside what a 16:9 phone shows (60…708)
+    c.rounded(66, 110, 636, 735, 50)  # inside what a 16:9 phone shows (60…708), ending at 845
     c.fill_stroke(P["cream"], width=10)
     c.text(title, 440, 180, 60, color=P["orange"])
-    x, y, side = 164, 246, 440  # the game's window
+    x, y, side = 174, 236, 420  # the game's window
     scale = side / 200
     cr.save()
     c.rounded(x, y, side, side, 40)
@@ -585,11 +586,11 @@ def help_screen(name):
     cr.set_source_rgba(*INK, 1)
     cr.set_line_width(9)
     cr.stroke()
-    heroes.gesture(c, how, 150, 755, 80, 6)
-    c.text(hint, 444, 742, 34, color=P["blue"])  # 210…680: inside a 16:9 phone, clear of the gesture
-    c.rounded(244, 796, 280, 76, 38)
+    heroes.gesture(c, how, 150, 712, 80, 6)
+    c.text(hint, 444, 700, 34, color=P["blue"])  # 210…680: inside a 16:9 phone, clear of the gesture
+    c.rounded(248, 742, 272, 72, 36)
     c.fill_stroke(P["green"], width=7)
-    c.text("Tap to start!", 384, 834, 40, color=P["white"])
+    c.text("Tap to start!", 384, 778, 40, color=P["white"])
     return c
 
 
