@@ -36,7 +36,9 @@ class RenderTest : public EngineTest {
 protected:
     RenderTest() {
         skipWithoutGl();
-        chooseDriverOrSkip();
+        if (!IsSkipped()) {
+            chooseDriverOrSkip();
+        }
     }
     void SetUp() override;
     void TearDown() override;
