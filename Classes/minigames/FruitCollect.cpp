@@ -280,8 +280,11 @@ void FruitCollect::updateeee(float) {
         splash->setScale(sx, sy);
         splash->setScale(0);
         addChild(splash, 5);
-        splash->runAction(ZibSequence::applySequence({ZibScaleTo::applyScale(0.6f, (sx + sy) / 2),
-                                                      ZibMoveTo::applyMove(0, 645564540, 564564), nullptr}));
+        // Then far off any screen, the splash parked there: the point as a float (645 564 544, to
+        // the nearest 64), which only has to lie outside the window.
+        splash->runAction(
+            ZibSequence::applySequence({ZibScaleTo::applyScale(0.6f, (sx + sy) / 2),
+                                        ZibMoveTo::applyMove(0, 645564540.0f, 564564), nullptr}));
         drop->setPosition(654654, 456464);  // where the frame parks what is caught
     }
 }

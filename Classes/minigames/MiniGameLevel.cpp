@@ -276,8 +276,11 @@ void MiniGameLevel::showTimeChange(const char* text, Color3B colour, Vec2 at) {
     label->setScale(sx);
     label->setScaleY(sy);
     addChild(label, 50);
-    label->runAction(ZibSequence::applySequence({ZibScaleTo::applyScale(0.3f, (sx + sy) / 2 * 2.5f),
-                                                 ZibMoveTo::applyMove(0, 564564540, 654564540), nullptr}));
+    // Grown, then parked far off any screen: the point as floats (to the nearest 64), which only
+    // have to lie outside the window.
+    label->runAction(
+        ZibSequence::applySequence({ZibScaleTo::applyScale(0.3f, (sx + sy) / 2 * 2.5f),
+                                    ZibMoveTo::applyMove(0, 564564540.0f, 654564540.0f), nullptr}));
 }
 
 Sprite* MiniGameLevel::firstInSeries(int base, int counter, const Rect& box) const {

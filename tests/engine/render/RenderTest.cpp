@@ -1,7 +1,9 @@
 #include "tests/engine/render/RenderTest.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "engine/render/TextureCache.hpp"
@@ -12,6 +14,40 @@ namespace eng::test {
 bool glLeftOut() {
     const char* value = std::getenv("SNIFFLE_TESTS_WITHOUT_GL");
     return value && std::string_view{value} == "1";
+}
+
+namespace {
+
+/// Whether the running test is named in the environment variable's ':'-separated list.
+bool runningTestListed(const char* variable) {
+    const char* value = std::getenv(variable);
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!value || !test) {
+        return false;
+    }
+    const std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    std::string_view rest{value};
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find(':'), rest.size());
+        if (rest.substr(0, end) == name) {
+            return true;
+        }
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return false;
+}
+
+}  // namespace
+
+void chooseDriverOrSkip() {
+    if (runningTestListed("SNIFFLE_TESTS_DRAWN_WRONG")) {
+        GTEST_SKIP() << "no driver of this run draws it right (SNIFFLE_TESTS_DRAWN_WRONG)";
+    }
+    if (runningTestListed("SNIFFLE_TESTS_ON_SOFTPIPE")) {
+        setenv("GALLIUM_DRIVER", "softpipe", 1);
+        std::printf(
+            "drawn through softpipe: this run's llvmpipe draws it wrong (SNIFFLE_TESTS_ON_SOFTPIPE)\n");
+    }
 }
 
 void RenderTest::SetUp() {
