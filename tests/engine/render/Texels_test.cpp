@@ -332,7 +332,10 @@ Color4B room(int x, int y) {
         }
         pixels += worst > 2;
     }
-    if (pixels > 8 || channels > a.rgba.size() / 2500) {
+    // Drivers round interpolated texture coordinates differently: the bands' test sees 824 channels
+    // a level or two apart with llvmpipe here, 1 008 on arm64 (which fuses a multiply-add in the
+    // quads' corners) and 1 016 with softpipe. A band out of place is hundreds of pixels.
+    if (pixels > 8 || channels > a.rgba.size() / 1000) {
         return ::testing::AssertionFailure()
                << channels << " channels differ, " << pixels << " pixels by more than 2";
     }
