@@ -3,14 +3,14 @@
 // as its framebuffer), draws one textured quad, finishes it and exits. bench/all times it against
 // the game's launch to its first frame; what the game takes beyond this is its own.
 //   build/release/bench/bare_quad [--frame WxH]
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include "tests/gl/SurfacelessContext.hpp"
 
 namespace {
 
@@ -28,21 +28,8 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--frame") {
         std::sscanf(argv[2], "%dx%d", &width, &height);
     }
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    EGLDisplay display = getPlatformDisplay
-                             ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr)
-                             : EGL_NO_DISPLAY;
-    EGLint major = 0, minor = 0;
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
-        std::fprintf(stderr, "bare_quad: no surfaceless EGL display\n");
-        return 1;
-    }
-    eglBindAPI(EGL_OPENGL_ES_API);
-    const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
-    if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
-        std::fprintf(stderr, "bare_quad: no GLES2 context\n");
+    const SurfacelessGles2 gl = makeSurfacelessGles2Context("bare_quad");
+    if (!gl) {
         return 1;
     }
     GLuint screen = 0, framebuffer = 0, depth = 0;
@@ -108,7 +95,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bare_quad: the quad was not drawn\n");
         return 1;
     }
-    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglDestroyContext(display, context);
+    gl.release();
     return 0;
 }

@@ -10,8 +10,6 @@
 // sprite red all over (180 pixels wrong), and right with GALLIVM_PERF=no_aos_sampling or with
 // softpipe; on arm64 and x86 it draws right. scripts/arm-test --all runs it on armhf each way.
 //   page_sampling [--rows]
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
@@ -21,6 +19,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "tests/gl/SurfacelessContext.hpp"
 
 namespace {
 
@@ -113,21 +113,8 @@ struct Vertex {
 
 int main(int argc, char** argv) {
     const bool rows = argc == 2 && std::strcmp(argv[1], "--rows") == 0;
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    EGLDisplay display = getPlatformDisplay
-                             ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr)
-                             : EGL_NO_DISPLAY;
-    EGLint major = 0, minor = 0;
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
-        std::fprintf(stderr, "page_sampling: no surfaceless EGL display\n");
-        return 2;
-    }
-    eglBindAPI(EGL_OPENGL_ES_API);
-    const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
-    if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
-        std::fprintf(stderr, "page_sampling: no GLES2 context\n");
+    const SurfacelessGles2 gl = makeSurfacelessGles2Context("page_sampling");
+    if (!gl) {
         return 2;
     }
     std::printf("page_sampling: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -253,8 +240,7 @@ int main(int argc, char** argv) {
             std::printf("%2d %s\n", kHeight - 1 - y, line.c_str());
         }
     }
-    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglDestroyContext(display, context);
+    gl.release();
     if (wrong) {
         std::printf("page_sampling: %d of the %d pixels are wrong\n", wrong, kWidth * kHeight);
         return 1;
