@@ -62,6 +62,11 @@ const std::string& Sprite::imageName() const {
 
 namespace {
 bool g_tightQuads = true;
+
+// A picture's visible box one texel wider: linear filtering reaches that far.
+Rect withFilterMargin(Rect box) {
+    return {box.minX() - 1, box.minY() - 1, box.size.width + 2, box.size.height + 2};
+}
 }  // namespace
 
 void Sprite::setTightQuads(bool tight) {
@@ -108,9 +113,13 @@ void Sprite::cornersOf(float x0, float y0, float x1, float y1, const AffineTrans
     *out = Quad{{corner(x0, y0), corner(x1, y0), corner(x0, y1), corner(x1, y1)}};
 }
 
-bool Sprite::visibleQuad(const AffineTransform& toWorld, Quad* out) const {
+bool Sprite::drawsVisibleBoxOnly() const {
     const bool leavesClearPixels = blend_.dst == GL_ONE_MINUS_SRC_ALPHA || blend_.dst == GL_ONE;
-    if (!g_tightQuads || !leavesClearPixels || !texture_ || rect_.isEmpty()) {
+    return g_tightQuads && leavesClearPixels;
+}
+
+bool Sprite::visibleQuad(const AffineTransform& toWorld, Quad* out) const {
+    if (!drawsVisibleBoxOnly() || !texture_ || rect_.isEmpty()) {
         if (texture_ && texture_->isOnPage()) {
             // A rectangle larger than the picture stops at its border: its neighbours on the page lie beyond.
             return quadOfTexels({-1, -1, texture_->size().width + 2, texture_->size().height + 2}, toWorld,
@@ -119,13 +128,9 @@ bool Sprite::visibleQuad(const AffineTransform& toWorld, Quad* out) const {
         *out = quad(toWorld);
         return true;
     }
-    // The visible box, one texel wider (linear filtering reaches that far), within the rectangle.
+    // The visible box with its filter margin, within the rectangle.
     const Rect box = texture_->visibleBox();
-    if (box.isEmpty()) {
-        return false;
-    }
-    return quadOfTexels({box.minX() - 1, box.minY() - 1, box.size.width + 2, box.size.height + 2}, toWorld,
-                        out);
+    return !box.isEmpty() && quadOfTexels(withFilterMargin(box), toWorld, out);
 }
 
 bool Sprite::quadOfTexels(Rect texels, const AffineTransform& toWorld, Quad* out,
@@ -153,15 +158,14 @@ bool Sprite::quadOfTexels(Rect texels, const AffineTransform& toWorld, Quad* out
 }
 
 void Sprite::drawBands(Renderer& renderer, const AffineTransform& toWorld, bool plain) const {
-    const bool leavesClearPixels = blend_.dst == GL_ONE_MINUS_SRC_ALPHA || blend_.dst == GL_ONE;
-    // What visibleQuad() draws: the visible box one texel wider, or the whole rectangle.
+    // What visibleQuad() draws: the visible box with its filter margin, or the whole rectangle.
     Rect drawn = rect_;
-    if (g_tightQuads && leavesClearPixels) {
+    if (drawsVisibleBoxOnly()) {
         const Rect box = texture_->visibleBox();
         if (box.isEmpty()) {
             return;
         }
-        drawn = {box.minX() - 1, box.minY() - 1, box.size.width + 2, box.size.height + 2};
+        drawn = withFilterMargin(box);
     }
     for (std::size_t i = 0; i < texture_->bandCount(); ++i) {
         const Texture2D::Band band = texture_->band(i);

@@ -66,6 +66,9 @@ private:
     /// Draws a picture kept in bands of rows: a quad for each band, of its rows within what
     /// visibleQuad() would draw, the opaque ones in the renderer's opaque pass.
     void drawBands(Renderer& renderer, const AffineTransform& toWorld, bool plain) const;
+    /// True when the sprite draws only its picture's visible box (tight quads on, and a blend that
+    /// leaves clear pixels clear); else it draws its whole rectangle.
+    bool drawsVisibleBoxOnly() const;
     /// The quad of the texture's opaque box, when drawing it apart is worth it.
     bool opaqueInterior(const AffineTransform& toWorld, Quad* out) const;
 
