@@ -1,7 +1,6 @@
 #include "tests/engine/render/RenderTest.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -39,14 +38,9 @@ bool runningTestListed(const char* variable) {
 
 }  // namespace
 
-void chooseDriverOrSkip() {
+void skipWhereDrawnWrong() {
     if (runningTestListed("SNIFFLE_TESTS_DRAWN_WRONG")) {
-        GTEST_SKIP() << "no driver of this run draws it right (SNIFFLE_TESTS_DRAWN_WRONG)";
-    }
-    if (runningTestListed("SNIFFLE_TESTS_ON_SOFTPIPE")) {
-        setenv("GALLIUM_DRIVER", "softpipe", 1);
-        std::printf(
-            "drawn through softpipe: this run's llvmpipe draws it wrong (SNIFFLE_TESTS_ON_SOFTPIPE)\n");
+        GTEST_SKIP() << "this run's driver does not draw it right (SNIFFLE_TESTS_DRAWN_WRONG)";
     }
 }
 

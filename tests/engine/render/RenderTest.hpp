@@ -21,13 +21,10 @@ bool glLeftOut();
         }                                                                                             \
     } while (false)
 
-/// Where the driver of a run is known to draw a test's pictures wrong (Mesa's llvmpipe under
-/// qemu-arm: tests/gl/page_sampling shows it without the engine), the run names the test in the
-/// environment, as the armhf test preset does: in SNIFFLE_TESTS_ON_SOFTPIPE (Suite.Test, ':' between
-/// them) it draws through Mesa's softpipe, and says so; in SNIFFLE_TESTS_DRAWN_WRONG, where no
-/// driver of the run draws it right, it is skipped with the reason. Either is set before the test's
-/// GL context is made, which CTest's one test a process allows.
-void chooseDriverOrSkip();
+/// Where the driver of a run is known to round a test's pictures off (softpipe, which the armhf
+/// preset draws through, rounds one blend a level off on any processor), the run names the test in
+/// SNIFFLE_TESTS_DRAWN_WRONG (Suite.Test, ':' between them) and it is skipped with the reason.
+void skipWhereDrawnWrong();
 
 /// The engine with a real GLES2 context (Mesa through EGL, no window): a 640 × 960 pixel screen
 /// (design 320 × 480 at scale 2), a renderer, and an assets folder of pictures made by the test.
@@ -37,7 +34,7 @@ protected:
     RenderTest() {
         skipWithoutGl();
         if (!IsSkipped()) {
-            chooseDriverOrSkip();
+            skipWhereDrawnWrong();
         }
     }
     void SetUp() override;
