@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Ctrl+C (SIGINT) and SIGTERM stop both hosts promptly, as a quit does: within a few frames (the
-# bound is the teardown's, under the sanitizers on a busy machine), with exit code 128 + the
-# signal's number, and with the settings on disk.
+# bound is the teardown's, under the sanitizers on a busy machine: 3 s, or SNIFFLE_STOP_LIMIT_MS
+# where the build runs through an emulator), with exit code 128 + the signal's number, and with the
+# settings on disk.
 set -euo pipefail
 set -m  # background jobs of their own, which take SIGINT as a terminal's Ctrl+C would reach them
 game="$1"
@@ -9,6 +10,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 export SDL_AUDIODRIVER=dummy
+limit_ms="${SNIFFLE_STOP_LIMIT_MS:-3000}"
 
 # Sends SIGNAL to PID (a child of this shell) once READY (a command) succeeds, for up to 30 s;
 # writes the exit code and the milliseconds from the signal to the exit to the file OUT.
@@ -30,7 +32,7 @@ check_stop() {  # what, expected exit code, the file stop_when wrote
     local rc ms
     read -r rc ms < "$3"
     [[ "$rc" == "$2" ]] || fail "$1: exit code $rc, not $2 (${ms:-?} ms)"
-    ((ms < 3000)) || fail "$1: took $ms ms to stop"
+    ((ms < limit_ms)) || fail "$1: took $ms ms to stop, more than $limit_ms"
 }
 
 # The game writes each setting at once, so in both cases the settings file is taken away once the
