@@ -672,13 +672,45 @@ IMAGES["setting_setting.png"] = lambda: round_button(110, P["blue"], icon_gear)
 IMAGES["setting_home.png"] = lambda: round_button(110, P["orange"], icon_home)
 IMAGES["setting_soundon.png"] = lambda: round_button(110, P["green"], icon_speaker(True))
 IMAGES["setting_soundoff.png"] = lambda: round_button(110, P["grey"], icon_speaker(False))
-IMAGES["soundon.png"] = lambda: round_button(130, P["green"], icon_speaker(True))
-IMAGES["soundoff.png"] = lambda: round_button(130, P["grey"], icon_speaker(False))
+IMAGES["soundon.png"] = lambda: sound_switch(True)
+IMAGES["soundoff.png"] = lambda: sound_switch(False)
 IMAGES["close.png"] = lambda: round_button(112, P["red"], icon_cross)  # at least 104: a child's touch target
 IMAGES["Home_More.png"] = lambda: round_button(110, P["orange"], icon_home)
 IMAGES["LevelCompleted_home.png"] = lambda: round_button(130, P["orange"], icon_home)
 IMAGES["LevelCompleted_REPLAY.png"] = lambda: round_button(130, P["blue"], icon_replay)
 IMAGES["LevelCompleted_NEXT.png"] = lambda: round_button(130, P["green"], icon_play)
+
+
+def sound_switch(on):
+    """The settings popup's one control, at (385, 500) with the design scale: a plate nearly as wide
+    as the card ("pad.png" shows 158…610 across and its header ends at 741 up), from 185 to 585
+    across and 320 to 680 up, so it ends under the close button (from 777 up) and above the card's
+    garland. On it the speaker in a round badge and the word "Sound", and a wide switch: green with
+    its knob at the right and "ON" for sound on, grey with the knob at the left and "OFF" for off."""
+    c = Canvas(400, 360)
+    c.rounded(6, 6, 388, 348, 52)
+    c.fill_stroke(lighter(P["sky"], 0.6), width=6)
+    track = P["green"] if on else P["grey"]
+    with c.squashed(108):
+        c.ellipse(104, 108, 66, 66)
+        c.fill_stroke(darker(track, 0.3), width=6)
+        c.ellipse(104, 104, 63, 62)
+        c.fill_stroke(track, width=5)
+        c.shine(84, 74, 22, 10)
+        icon_speaker(on)(c, 104, 104, 38)
+    c.text("Sound", 272, 108, 62, color=P["white"])
+    c.rounded(30, 204, 340, 126, 63)
+    c.fill_stroke(darker(track, 0.25), width=6)
+    c.rounded(38, 210, 324, 108, 54)
+    c.fill_stroke(track, width=0.01, outline=False)
+    knob = 305 if on else 95
+    with c.squashed(264):
+        c.ellipse(knob, 264, 54, 54)
+        c.fill_stroke(P["white"], width=6)
+        c.shine(knob - 16, 242, 20, 9, alpha=0.8)
+    c.text("ON" if on else "OFF", 160 if on else 242, 264, 58, color=P["white"] if on else darker(P["grey"], 0.5),
+           outline=on)
+    return c
 
 
 @image("title.png")
