@@ -524,6 +524,26 @@ def ambulance_bg(name):
     return c
 
 
+def crab_claw(c, x, y, side):
+    """A crab's pincer about its palm (x, y), opening up and outwards on its `side` (1 right, −1
+    left): a round palm and two jaws, the upper one the bigger, open in a V."""
+    cr = c.cr
+    cr.save()
+    cr.translate(x, y)
+    cr.scale(side, 1)
+    cr.rotate(math.radians(-48))
+    cr.move_to(8, 4)  # the notch between the jaws
+    cr.curve_to(24, -4, 40, -10, 58, -10)  # the upper jaw's inner edge to its tip
+    cr.curve_to(54, -36, 28, -48, 0, -40)  # its back
+    cr.curve_to(-32, -32, -44, 12, -22, 32)  # the palm's round
+    cr.curve_to(-4, 44, 34, 40, 48, 24)  # the lower jaw's back to its tip
+    cr.curve_to(36, 16, 22, 10, 8, 4)  # its inner edge
+    cr.close_path()
+    c.fill_stroke(P["orange"], width=6)
+    c.shine(-10, -20, 15, 7)
+    cr.restore()
+
+
 @image("splash_mooncrab_portarit.png")
 def splash():
     """The maker's card; the lower fifth stays clear for the play button laid over it. The night sky
@@ -544,10 +564,10 @@ def splash():
                         (384 + dx * (72 + k * 28), 612)], width=14)
                 c.line([(384 + dx * (40 + k * 26), 548), (384 + dx * (62 + k * 26), 574),
                         (384 + dx * (72 + k * 28), 612)], width=6, color=darker(P["orange"], 0.1))
-            c.line([(384 + dx * 80, 505), (384 + dx * 130, 490)], width=18)
-            c.line([(384 + dx * 80, 505), (384 + dx * 130, 490)], width=8, color=P["orange"])
-            c.ellipse(384 + dx * 140, 482, 38, 30)
-            c.fill_stroke(P["orange"], width=6)
+            arm = [(384 + dx * 80, 505), (384 + dx * 118, 492), (384 + dx * 134, 474)]
+            c.line(arm, width=20)
+            c.line(arm, width=10, color=P["orange"])
+            crab_claw(c, 384 + dx * 150, 458, dx)
         c.ellipse(384, 520, 110, 64)
         c.fill_stroke(P["orange"], width=7)
         c.face_dots(384, 512, 64)
