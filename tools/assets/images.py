@@ -864,8 +864,12 @@ def level_completed_bg():
     c = Canvas(620, 600)
     c.rounded(10, 10, 600, 580, 60)
     c.fill_stroke(P["cream"], width=10)
+    # The bar the red words sit on: white inside an orange frame, as red on the orange showed at a
+    # contrast of 1.8 to 1 and on white it shows at 4 to 1.
     c.rounded(50, 28, 520, 98, 46)
     c.fill_stroke(P["orange"], width=7)
+    c.rounded(62, 40, 496, 74, 34)
+    c.fill_stroke(P["white"], width=4, gradient=False, ink=darker(P["orange"], 0.25))
     # A place for each star, where the scene shows the stars it gives (each a little smaller than its
     # star, so a star shown hides it): a level won with no star (the clock run out) or failed still
     # shows the three places, not an empty card.
