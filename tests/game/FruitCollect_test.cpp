@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "Classes/kit/Globals.hpp"
 #include "tests/game/GameTest.hpp"
@@ -145,6 +149,58 @@ TEST_F(FruitCollectTest, StarsFollowTheSecondsLeftAndMoreThanAMinuteEarnsAllThre
         EXPECT_EQ(game->fireworks != nullptr, c.stars > 0);
     }
     EXPECT_EQ(count("java", "method", "showInterstitialAd"), std::size(cases));
+}
+
+/// The relative luminance of a screen colour (sRGB), as contrast ratios are reckoned.
+double luminance(int r, int g, int b) {
+    const auto linear = [](int v) {
+        const double c = v / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+TEST_F(FruitCollectTest, ThePopupsWordsStandOutFromTheBarBehindThemAsLargeTextMust) {
+    // The words keep their red; what lies behind them on the screen (the screen's pixels in the
+    // label's box that are not the words' own colour) must set them off at 3 to 1 or more.
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "Level completed" : "Level Failed");
+        build();
+        start();
+        if (won) {
+            game->remainingSeconds = 10;  // one star: its fireworks stay clear of the words
+            for (int n = 0; n < 5; ++n) {
+                game->addProgress();
+            }
+        } else {
+            game->remainingSeconds = 0;
+            advance(1);
+        }
+        advance(1);
+        ASSERT_TRUE(game->popup->isVisible());
+        const eng::Label* label = game->popupLabel;
+        const eng::Size size = label->contentSize();
+        const eng::Vec2 low = label->convertToWorldSpace({0, 0}),
+                        high = label->convertToWorldSpace({size.width, size.height});
+        const eng::Image screen = renderer().readPixels(0, 0, 640, 960);
+        const eng::Color3B words = label->color();
+        std::vector<double> behind;
+        for (int row = static_cast<int>((480 - high.y) * 2); row < static_cast<int>((480 - low.y) * 2);
+             ++row) {
+            for (int column = static_cast<int>(low.x * 2); column < static_cast<int>(high.x * 2); ++column) {
+                const std::uint8_t* p =
+                    &screen.rgba[(static_cast<std::size_t>(row) * screen.width + column) * 4];
+                if (std::abs(p[0] - words.r) + std::abs(p[1] - words.g) + std::abs(p[2] - words.b) > 90) {
+                    behind.push_back(luminance(p[0], p[1], p[2]));
+                }
+            }
+        }
+        ASSERT_GT(behind.size(), 1000u);
+        std::nth_element(behind.begin(), behind.begin() + behind.size() / 2, behind.end());
+        const double back = behind[behind.size() / 2], front = luminance(words.r, words.g, words.b);
+        EXPECT_GE((std::max(back, front) + 0.05) / (std::min(back, front) + 0.05), 3.0)
+            << "the words' luminance " << front << ", the bar's " << back;
+    }
 }
 
 TEST_F(FruitCollectTest, NextMakesTheLevelHarderReplayKeepsItAndHomeLeaves) {

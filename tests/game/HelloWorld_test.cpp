@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdlib>
+
 #include "Classes/kit/Globals.hpp"
 #include "engine/scene/TransitionScene.hpp"
+#include "tests/game/DrawnPixels.hpp"
 #include "tests/game/GameTest.hpp"
 
 namespace {
 
+using game::test::drawnBox;
 using game::test::GameTest;
 
 /// The main menu running on its own, as the splash leaves it.
@@ -163,6 +168,52 @@ TEST_F(MainMenuTest, PopupButtonsCannotBeHitBeforeTheyGrowAndTheBackdropTakesEve
     tap(kSoundToggle.x, kSoundToggle.y);
     advance(0.5);
     EXPECT_EQ(sound_On_Off, 1) << "a closed popup takes no touches";
+}
+
+/// Of the screen's pixels inside `box` (window points), the share whose colour differs between
+/// two frames of the 640 × 960 screen by more than a trace in any channel.
+double changedShare(const eng::Image& a, const eng::Image& b, const eng::Rect& box) {
+    std::size_t changed = 0, all = 0;
+    for (int row = static_cast<int>((480 - box.maxY()) * 2); row < static_cast<int>((480 - box.minY()) * 2);
+         ++row) {
+        for (int column = static_cast<int>(box.minX() * 2); column < static_cast<int>(box.maxX() * 2);
+             ++column) {
+            const std::size_t at = (static_cast<std::size_t>(row) * a.width + column) * 4;
+            bool differs = false;
+            for (int channel = 0; channel < 3; ++channel) {
+                differs = differs || std::abs(a.rgba[at + channel] - b.rgba[at + channel]) > 24;
+            }
+            changed += differs;
+            ++all;
+        }
+    }
+    return static_cast<double>(changed) / static_cast<double>(all);
+}
+
+TEST_F(MainMenuTest, TheSoundToggleFillsTheSettingsCardClearOfCloseAndAFingerAtItsDrawnEdgesTurnsIt) {
+    // The settings card holds only the toggle: its on and off pictures must tell apart at a glance
+    // over a real share of the card, and a finger on any part of what is drawn must take it.
+    advance(4);
+    tap(kSettings.x, kSettings.y);
+    advance(0.4 + 1.5);  // the button's feedback, then the popup and its buttons have grown
+    const eng::Rect card = drawnBox(menu->panelItem->normalImage());
+    const eng::Rect toggle = drawnBox(menu->soundItem->normalImage());
+    EXPECT_FALSE(toggle.intersects(drawnBox(menu->closeItem->normalImage())))
+        << "the toggle is drawn under the close button";
+    EXPECT_TRUE(card.contains({toggle.minX(), toggle.minY()}) &&
+                card.contains({toggle.maxX(), toggle.maxY()}))
+        << "the toggle reaches past the card";
+    frames(1);
+    const eng::Image on = renderer().readPixels(0, 0, 640, 960);
+    tap(toggle.minX() + 3, toggle.midY());
+    advance(0.5);
+    EXPECT_EQ(sound_On_Off, 0) << "a finger 3 points inside the toggle's drawn left edge";
+    frames(1);
+    const eng::Image off = renderer().readPixels(0, 0, 640, 960);
+    EXPECT_GT(changedShare(on, off, card), 0.12) << "of the card, the share that shows the sound's state";
+    tap(toggle.maxX() - 3, toggle.midY());
+    advance(0.5);
+    EXPECT_EQ(sound_On_Off, 1) << "a finger 3 points inside the toggle's drawn right edge";
 }
 
 TEST_F(MainMenuTest, AMiniGameButtonActsOnceAndTheGameFollowsWithAFade) {

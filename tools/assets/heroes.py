@@ -104,12 +104,12 @@ def head(c, cx, cy, r, hair, style, ow, look=0.0, mood="happy"):
             cr.curve_to(cx + r * 0.3, cy - r * 0.48, cx - r * 0.4, cy - r * 0.5, cx - r * 1.02, cy - r * 0.22)
             cr.close_path()
             c.fill_stroke(darker(P["green"], 0.15), width=ow)
-            cr.move_to(cx - r * 0.75, cy - r * 0.5)
-            cr.curve_to(cx - r * 1.2, cy - r * 0.8, cx - r * 1.15, cy - r * 1.4, cx - r * 0.7, cy - r * 1.55)
-            cr.curve_to(cx - r * 0.75, cy - r * 1.2, cx - r * 0.5, cy - r * 1.0, cx - r * 0.35, cy - r * 0.85)
+            cr.move_to(cx - r * 0.75, cy - r * 0.5)  # the feather, lying back along the cap
+            cr.curve_to(cx - r * 1.1, cy - r * 0.7, cx - r * 1.2, cy - r * 1.05, cx - r * 0.95, cy - r * 1.25)
+            cr.curve_to(cx - r * 0.8, cy - r * 1.05, cx - r * 0.55, cy - r * 0.95, cx - r * 0.35, cy - r * 0.85)
             cr.close_path()
             c.fill_stroke(P["red"], width=ow * 0.8)  # the feather
-            c.line([(cx - r * 0.62, cy - r * 0.65), (cx - r * 0.8, cy - r * 1.35)], width=ow * 0.5)
+            c.line([(cx - r * 0.62, cy - r * 0.65), (cx - r * 0.88, cy - r * 1.12)], width=ow * 0.5)
         face(c, cx, cy + r * 0.12, r, ow, look, mood)
 
 
@@ -120,10 +120,16 @@ def head(c, cx, cy, r, hair, style, ow, look=0.0, mood="happy"):
 # (200 × 200) turns clockwise by 55° less the aim, so the arm is drawn pointing 55° above the
 # horizontal as the child sees it: 52° in the picture's own pixels, which the design scale shows
 # 9/8 taller. Its pivot (150, 150) leaves 50 pixels to the right and below, which sets the bow's size.
+#
+# The aim runs from 0° to 80°, so the fist (28 pixels out along the arm) sweeps an arc from level
+# with the shoulder to nearly straight above it. The head sits high and a little back, over a short
+# neck, with its mouth above the top of that arc: at the steepest aim the fist is still 8 pixels
+# under the smile's line, and the bow's upper limb passes below the chin.
 
 ARCHER_SHIRT = P["green"]
 ARCHER_HAIR = (0.55, 0.33, 0.18)
 SHOULDER = (97, 110)
+ARCHER_HEAD = (77, 44, 37)  # its centre and radius in the body's picture
 ARM_PIVOT = (150, 150)
 ARM_ANGLE = math.atan(math.tan(math.radians(55)) / (9 / 8))
 
@@ -134,7 +140,7 @@ def archer_body(c, ow=6):
     # the quiver behind the back, its arrows' feathers over the shoulder
     cr = c.cr
     cr.save()
-    cr.translate(82, 170)  # the quiver and the head keep right of x 40, 8 units inside the 16:9 window
+    cr.translate(82, 170)  # the quiver keeps right of x 40, the head and boots of x 33: inside the 16:9 window (x 32)
     cr.rotate(-0.2)
     for k, col in enumerate((P["red"], P["yellow"], P["blue"])):
         x = -12 + k * 12
@@ -153,18 +159,21 @@ def archer_body(c, ow=6):
     limb(c, [(104, 196), (120, 238)], 26, darker(P["brown"], 0.2), ow)
     blob(c, 62, 244, 22, 12, darker(P["brown"], 0.45), ow)
     blob(c, 128, 244, 22, 12, darker(P["brown"], 0.45), ow)
-    # the tunic, with a belt
-    cr.move_to(sx - 36, 102)
+    hx, hy, hr = ARCHER_HEAD
+    limb(c, [(hx + 4, hy + hr * 0.6), (sx - 10, 100)], 20, SKIN, ow)  # the neck
+    # the tunic, its shoulders rounded up to the arm's pivot, with a belt
+    cr.move_to(sx - 38, 104)
     cr.curve_to(sx - 50, 150, sx - 40, 195, sx - 44, 212)
     cr.line_to(sx + 28, 212)
-    cr.curve_to(sx + 24, 180, sx + 26, 140, sx + 14, 102)
+    cr.curve_to(sx + 24, 180, sx + 26, 140, sx + 16, 100)
+    cr.curve_to(sx + 8, 88, sx - 28, 86, sx - 38, 104)
     cr.close_path()
     c.fill_stroke(ARCHER_SHIRT, width=ow)
     c.line([(sx - 36, 168), (sx + 24, 168)], width=8, color=darker(P["brown"], 0.3))
     c.rounded(sx - 8, 160, 16, 16, 3)
     c.fill_stroke(P["yellow"], width=ow * 0.5)
     c.line([(70, 112), (118, 196)], width=ow * 1.2, color=darker(P["brown"], 0.4))
-    head(c, 90, 56, 45, ARCHER_HAIR, "cap", ow, look=0.6)
+    head(c, hx, hy, hr, ARCHER_HAIR, "cap", ow, look=0.6)
 
 
 def archer_arm(c, loaded=True, ow=6):
@@ -176,7 +185,7 @@ def archer_arm(c, loaded=True, ow=6):
 
     def at(s, t):
         return (px + s * ux + t * vx, py + s * uy + t * vy)
-    fist, limb_len, bend = 28, 36, 14  # the bow's lower limb stays inside the picture's right edge
+    fist, limb_len, bend = 28, 32, 14  # the bow's lower limb stays inside the picture's right edge
     upper, lower = at(fist - bend, limb_len), at(fist - bend, -limb_len)
     nock = at(-14, 0) if loaded else at(fist - bend + 2, 0)
     # the bow: two curved limbs bulging forward of the fist

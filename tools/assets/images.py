@@ -524,6 +524,26 @@ def ambulance_bg(name):
     return c
 
 
+def crab_claw(c, x, y, side):
+    """A crab's pincer about its palm (x, y), opening up and outwards on its `side` (1 right, −1
+    left): a round palm and two jaws, the upper one the bigger, open in a V."""
+    cr = c.cr
+    cr.save()
+    cr.translate(x, y)
+    cr.scale(side, 1)
+    cr.rotate(math.radians(-48))
+    cr.move_to(8, 4)  # the notch between the jaws
+    cr.curve_to(24, -4, 40, -10, 58, -10)  # the upper jaw's inner edge to its tip
+    cr.curve_to(54, -36, 28, -48, 0, -40)  # its back
+    cr.curve_to(-32, -32, -44, 12, -22, 32)  # the palm's round
+    cr.curve_to(-4, 44, 34, 40, 48, 24)  # the lower jaw's back to its tip
+    cr.curve_to(36, 16, 22, 10, 8, 4)  # its inner edge
+    cr.close_path()
+    c.fill_stroke(P["orange"], width=6)
+    c.shine(-10, -20, 15, 7)
+    cr.restore()
+
+
 @image("splash_mooncrab_portarit.png")
 def splash():
     """The maker's card; the lower fifth stays clear for the play button laid over it. The night sky
@@ -544,10 +564,10 @@ def splash():
                         (384 + dx * (72 + k * 28), 612)], width=14)
                 c.line([(384 + dx * (40 + k * 26), 548), (384 + dx * (62 + k * 26), 574),
                         (384 + dx * (72 + k * 28), 612)], width=6, color=darker(P["orange"], 0.1))
-            c.line([(384 + dx * 80, 505), (384 + dx * 130, 490)], width=18)
-            c.line([(384 + dx * 80, 505), (384 + dx * 130, 490)], width=8, color=P["orange"])
-            c.ellipse(384 + dx * 140, 482, 38, 30)
-            c.fill_stroke(P["orange"], width=6)
+            arm = [(384 + dx * 80, 505), (384 + dx * 118, 492), (384 + dx * 134, 474)]
+            c.line(arm, width=20)
+            c.line(arm, width=10, color=P["orange"])
+            crab_claw(c, 384 + dx * 150, 458, dx)
         c.ellipse(384, 520, 110, 64)
         c.fill_stroke(P["orange"], width=7)
         c.face_dots(384, 512, 64)
@@ -672,13 +692,45 @@ IMAGES["setting_setting.png"] = lambda: round_button(110, P["blue"], icon_gear)
 IMAGES["setting_home.png"] = lambda: round_button(110, P["orange"], icon_home)
 IMAGES["setting_soundon.png"] = lambda: round_button(110, P["green"], icon_speaker(True))
 IMAGES["setting_soundoff.png"] = lambda: round_button(110, P["grey"], icon_speaker(False))
-IMAGES["soundon.png"] = lambda: round_button(130, P["green"], icon_speaker(True))
-IMAGES["soundoff.png"] = lambda: round_button(130, P["grey"], icon_speaker(False))
+IMAGES["soundon.png"] = lambda: sound_switch(True)
+IMAGES["soundoff.png"] = lambda: sound_switch(False)
 IMAGES["close.png"] = lambda: round_button(112, P["red"], icon_cross)  # at least 104: a child's touch target
 IMAGES["Home_More.png"] = lambda: round_button(110, P["orange"], icon_home)
 IMAGES["LevelCompleted_home.png"] = lambda: round_button(130, P["orange"], icon_home)
 IMAGES["LevelCompleted_REPLAY.png"] = lambda: round_button(130, P["blue"], icon_replay)
 IMAGES["LevelCompleted_NEXT.png"] = lambda: round_button(130, P["green"], icon_play)
+
+
+def sound_switch(on):
+    """The settings popup's one control, at (385, 500) with the design scale: a plate nearly as wide
+    as the card ("pad.png" shows 158…610 across and its header ends at 741 up), from 185 to 585
+    across and 320 to 680 up, so it ends under the close button (from 777 up) and above the card's
+    garland. On it the speaker in a round badge and the word "Sound", and a wide switch: green with
+    its knob at the right and "ON" for sound on, grey with the knob at the left and "OFF" for off."""
+    c = Canvas(400, 360)
+    c.rounded(6, 6, 388, 348, 52)
+    c.fill_stroke(lighter(P["sky"], 0.6), width=6)
+    track = P["green"] if on else P["grey"]
+    with c.squashed(108):
+        c.ellipse(104, 108, 66, 66)
+        c.fill_stroke(darker(track, 0.3), width=6)
+        c.ellipse(104, 104, 63, 62)
+        c.fill_stroke(track, width=5)
+        c.shine(84, 74, 22, 10)
+        icon_speaker(on)(c, 104, 104, 38)
+    c.text("Sound", 272, 108, 62, color=P["white"])
+    c.rounded(30, 204, 340, 126, 63)
+    c.fill_stroke(darker(track, 0.25), width=6)
+    c.rounded(38, 210, 324, 108, 54)
+    c.fill_stroke(track, width=0.01, outline=False)
+    knob = 305 if on else 95
+    with c.squashed(264):
+        c.ellipse(knob, 264, 54, 54)
+        c.fill_stroke(P["white"], width=6)
+        c.shine(knob - 16, 242, 20, 9, alpha=0.8)
+    c.text("ON" if on else "OFF", 160 if on else 242, 264, 58, color=P["white"] if on else darker(P["grey"], 0.5),
+           outline=on)
+    return c
 
 
 @image("title.png")
@@ -812,8 +864,12 @@ def level_completed_bg():
     c = Canvas(620, 600)
     c.rounded(10, 10, 600, 580, 60)
     c.fill_stroke(P["cream"], width=10)
+    # The bar the red words sit on: white inside an orange frame, as red on the orange showed at a
+    # contrast of 1.8 to 1 and on white it shows at 4 to 1.
     c.rounded(50, 28, 520, 98, 46)
     c.fill_stroke(P["orange"], width=7)
+    c.rounded(62, 40, 496, 74, 34)
+    c.fill_stroke(P["white"], width=4, gradient=False, ink=darker(P["orange"], 0.25))
     # A place for each star, where the scene shows the stars it gives (each a little smaller than its
     # star, so a star shown hides it): a level won with no star (the clock run out) or failed still
     # shows the three places, not an empty card.
