@@ -278,7 +278,11 @@ def ecg_sensor():
     of the tray picture, so nothing hangs below."""
     c = Canvas(230, 170)
     cx, cy = 115, 170 * 0.15 + 4
-    c.line([(cx, cy), (cx, -4)], width=12, color=P["grey"])  # the cable, out through the top edge
+    # The cable, outlined so it shows on the blanket and the teddy: up from the pad and away to the
+    # right, out through the top edge towards the monitor.
+    cable = ((cx, cy), (cx + 6, 6), (cx + 40, 2), (cx + 80, -6))
+    c.curve(*cable, width=13, color=INK)
+    c.curve(*cable, width=7, color=(0.36, 0.42, 0.55))
     c.ellipse(cx, cy, 27, 24)  # the sticky pad (8/9 as tall as wide: the design scale stretches it)
     c.fill_stroke(P["white"], width=5)
     c.ellipse(cx, cy, 14, 12)  # the metal snap
