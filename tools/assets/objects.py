@@ -617,9 +617,24 @@ def pump(c, squeezed=False, folded=False):
         c.curve(tail, on_bag(52, -12), on_bag(66, 10), (ex, ey), width=width, color=color)
     c.ellipse(ex, ey, 8, 8)
     c.fill_stroke(P["grey"], width=4)
-    # The neck from the valve to the bag, then the valve.
-    c.line([(vx, vy), on_bag(-20, 0)], width=20, color=INK)
-    c.line([(vx, vy), on_bag(-20, 0)], width=13, color=P["grey"])
+    # The hose from the valve to the bag: a soft ribbed tube that sags a little, then the valve.
+    nx, ny = on_bag(-20, 0)
+    span = math.hypot(nx - vx, ny - vy)
+    sag = (-(ny - vy) / span * span * 0.12, (nx - vx) / span * span * 0.12)  # across, to the left
+    c1 = (vx + (nx - vx) * 0.3 + sag[0], vy + (ny - vy) * 0.3 + sag[1])
+    c2 = (vx + (nx - vx) * 0.7 + sag[0], vy + (ny - vy) * 0.7 + sag[1])
+    c.curve((vx, vy), c1, c2, (nx, ny), width=20, color=INK)
+    c.curve((vx, vy), c1, c2, (nx, ny), width=13, color=(0.78, 0.90, 0.98))
+    cr = c.cr
+    cr.save()
+    cr.move_to(vx, vy)
+    cr.curve_to(*c1, *c2, nx, ny)
+    cr.set_dash([3, 6])
+    cr.set_line_cap(cairo.LINE_CAP_BUTT)
+    cr.set_line_width(13)
+    cr.set_source_rgba(*darker((0.78, 0.90, 0.98), 0.45), 1)  # the ribs across the hose
+    cr.stroke()
+    cr.restore()
     c.rounded(vx - 18, vy - 16, 36, 30, 8)
     c.fill_stroke(P["grey"], width=4)
     # The mask: a soft triangle, its point up at the bridge of the nose.
