@@ -315,7 +315,9 @@ def main_sky():
 def main_bg():
     """The hills in front of the sky, on a transparent picture of the background's size."""
     c = backdrop()
-    hills(c, 720, (0.55, 0.84, 0.40), 50, 2.2, 0.4)
+    # The far hills paler and bluer than the near ones, so where their outlines meet the near
+    # hills read as in front rather than as two lines crossing on one green.
+    hills(c, 720, (0.66, 0.86, 0.62), 50, 2.2, 0.4)
     hills(c, 800, P["green"], 35, 3.0, 1.3)
     for x, y in ((90, 860), (300, 900), (560, 870), (700, 930), (200, 1090), (480, 1060), (650, 1110)):
         for k in range(5):
