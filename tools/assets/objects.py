@@ -133,13 +133,28 @@ def grass():
 
 @image("wood.png")
 def wood():
+    """A tree trunk: round in the light (a pale band down its left, its right side in shade), bark
+    furrows along it, a knot, and the sawn end's rings at the top. Its outline is the picture's."""
     c = Canvas(120, 800)
+    bark = P["brown"]
     c.rounded(10, 10, 100, 780, 40)
-    c.fill_stroke(P["brown"], width=8)
-    for y in range(80, 760, 110):
-        c.curve((30, y), (50, y - 12), (70, y + 12), (90, y), width=4, color=darker(P["brown"], 0.3))
-    c.ellipse(60, 40, 38, 18)
-    c.fill_stroke(lighter(P["brown"], 0.4), width=5)
+    c.fill_stroke(bark, width=8)
+    c.rounded(80, 40, 22, 730, 11)  # the shaded side
+    c.fill_stroke(darker(bark, 0.25), outline=False, gradient=False, alpha=0.8)
+    c.rounded(24, 60, 16, 700, 8)  # the lit side
+    c.fill_stroke(lighter(bark, 0.3), outline=False, gradient=False, alpha=0.7)
+    for x, y0, y1 in ((38, 120, 300), (62, 200, 420), (48, 480, 700), (72, 560, 760), (30, 620, 740)):
+        c.curve((x, y0), (x + 5, y0 + (y1 - y0) / 3), (x - 5, y1 - (y1 - y0) / 3), (x, y1), width=4,
+                color=darker(bark, 0.35))
+    for y in range(160, 760, 220):
+        c.curve((26, y), (46, y - 10), (66, y + 10), (94, y), width=4, color=darker(bark, 0.3))
+    c.ellipse(70, 380, 13, 18)  # a knot
+    c.fill_stroke(darker(bark, 0.45), width=4)
+    c.ellipse(60, 40, 38, 18)  # the sawn end
+    c.fill_stroke(lighter(bark, 0.4), width=5)
+    for rx, ry in ((24, 11), (12, 5)):
+        c.ellipse(60, 40, rx, ry)
+        c.fill_stroke(lighter(bark, 0.4), width=3, gradient=False, ink=darker(bark, 0.2))
     return c
 
 
