@@ -126,8 +126,16 @@ TEST_F(GoogleAnalyticsTest, TenThousandScenesReplacedBeforeTheirAnswersCameEachG
         frames(1);
     }
     EXPECT_LT(count(), kScenes) << "answers were still out when their scenes had gone";
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-    while (count() < kScenes && std::chrono::steady_clock::now() < giveUp) {
+    // Waits while the answers keep coming: it gives up only after a minute without a new one, so
+    // a slow machine (an emulator, a loaded one) is not taken for a lost answer.
+    auto lastAnswer = std::chrono::steady_clock::now();
+    for (std::size_t before = count(); count() < kScenes;) {
+        if (count() > before) {
+            before = count();
+            lastAnswer = std::chrono::steady_clock::now();
+        } else if (std::chrono::steady_clock::now() - lastAnswer > std::chrono::minutes(1)) {
+            break;
+        }
         frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
