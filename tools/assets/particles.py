@@ -59,10 +59,10 @@ LISTS = {
                                                      **colour(0.55, 0.78, 1.0), **colour(0.55, 0.78, 1.0, "finishColor"),
                                                      textureFileName="water_drop.png", texture="dot"),
     # Vomiting: one spray of greenish blobs, falling. The scene puts the emitter at a point right of
-    # and above where the leaning, zoomed head has its mouth, so the spray starts that far from it
-    # and falls towards the bowl below.
+    # and above where the leaning, zoomed head has its mouth (at the nose's tip), so the spray
+    # starts that far from it, under the middle of the lips, and falls towards the bowl below.
     "vomiting_particale.plist": emitter(maxParticles=90, duration=0.8, angle=280, angleVariance=15, speed=180, gravityy=-400,
-                                        sourcePositionx=-22, sourcePositiony=-12,
+                                        sourcePositionx=-29, sourcePositiony=-38,
                                         particleLifespan=0.8, startParticleSize=26, finishParticleSize=18,
                                         **colour(0.65, 0.80, 0.30), **colour(0.55, 0.70, 0.25, "finishColor"),
                                         finishColorAlpha=0.9, textureFileName="blob.png", texture="dot"),
