@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "engine/platform/Log.hpp"
+#include "engine/render/PictureGL.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/Scene.hpp"
@@ -28,50 +29,6 @@ constexpr std::size_t kMaxQuads = 16383;
 
 // Pixels of decoded pictures uploaded ahead of their first draw, at most, a frame.
 constexpr std::size_t kUploadBytesPerFrame = 4u << 20;
-
-// Two programs. Most quads are pictures drawn as they are (white, full opacity): theirs samples
-// the texture alone, which spares every pixel the colour's interpolation and multiply. Tinted and
-// faded quads take the texture times their colour. A batch takes the plain one when all its quads
-// are white, so the choice breaks no batch, and white times a texel is that texel: the same pixels.
-constexpr const char* kVertexShader = R"(
-attribute vec2 a_position;
-attribute vec2 a_texCoord;
-attribute float a_depth;
-uniform vec2 u_scale;
-uniform vec2 u_offset;
-varying vec2 v_texCoord;
-#ifdef TINTED
-attribute vec4 a_color;
-varying vec4 v_color;
-#endif
-void main() {
-    gl_Position = vec4(a_position * u_scale + u_offset, a_depth, 1.0);
-    v_texCoord = a_texCoord;
-#ifdef TINTED
-    v_color = a_color;
-#endif
-})";
-
-// Texture coordinates at high precision where there is one: mediump's step near 1.0 is half a
-// texel of a 1024-pixel texture (a picture page, a tall backdrop).
-constexpr const char* kFragmentShader = R"(
-precision mediump float;
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-varying highp vec2 v_texCoord;
-#else
-varying vec2 v_texCoord;
-#endif
-uniform sampler2D u_texture;
-#ifdef TINTED
-varying vec4 v_color;
-#endif
-void main() {
-#ifdef TINTED
-    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
-#else
-    gl_FragColor = texture2D(u_texture, v_texCoord);
-#endif
-})";
 
 enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2, kDepth = 3 };
 
@@ -167,8 +124,8 @@ void Renderer::makeBuffers() {
 }
 
 bool Renderer::linkProgram(Program& program, const char* prelude) {
-    const GLuint vs = compile(GL_VERTEX_SHADER, prelude, kVertexShader);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, prelude, kFragmentShader);
+    const GLuint vs = compile(GL_VERTEX_SHADER, prelude, kPictureVertexShader);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, prelude, kPictureFragmentShader);
     if (!vs || !fs) {
         glDeleteShader(vs);
         glDeleteShader(fs);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/render/PictureGL.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace eng {

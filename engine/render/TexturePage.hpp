@@ -9,9 +9,6 @@
 
 namespace eng {
 
-/// A new GL texture, bound, that samples linearly and clamps at its edges: how pictures are drawn.
-GLuint newPictureTexture();
-
 /// One GL texture that many small pictures share, so that sprites of different pictures still go
 /// out in one draw call. Pictures are packed on shelves (rows of a height) and each one has a
 /// border of one texel, a copy of its edge pixels: linear filtering at a picture's edge reads that

@@ -20,54 +20,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/PictureGL.hpp"
 #include "tests/gl/SurfacelessContext.hpp"
 
 namespace {
 
-// The renderer's shaders, word for word (engine/render/Renderer.cpp), with "#define TINTED" in
-// front for the second program.
-const char* const kVertexShader = R"(
-attribute vec2 a_position;
-attribute vec2 a_texCoord;
-attribute float a_depth;
-uniform vec2 u_scale;
-uniform vec2 u_offset;
-varying vec2 v_texCoord;
-#ifdef TINTED
-attribute vec4 a_color;
-varying vec4 v_color;
-#endif
-void main() {
-    gl_Position = vec4(a_position * u_scale + u_offset, a_depth, 1.0);
-    v_texCoord = a_texCoord;
-#ifdef TINTED
-    v_color = a_color;
-#endif
-})";
-
-const char* const kFragmentShader = R"(
-precision mediump float;
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-varying highp vec2 v_texCoord;
-#else
-varying vec2 v_texCoord;
-#endif
-uniform sampler2D u_texture;
-#ifdef TINTED
-varying vec4 v_color;
-#endif
-void main() {
-#ifdef TINTED
-    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
-#else
-    gl_FragColor = texture2D(u_texture, v_texCoord);
-#endif
-})";
-
 GLuint program(const char* prefix) {
     const GLuint vertex = glCreateShader(GL_VERTEX_SHADER), fragment = glCreateShader(GL_FRAGMENT_SHADER);
-    const char* vertexSource[2] = {prefix, kVertexShader};
-    const char* fragmentSource[2] = {prefix, kFragmentShader};
+    const char* vertexSource[2] = {prefix, eng::kPictureVertexShader};
+    const char* fragmentSource[2] = {prefix, eng::kPictureFragmentShader};
     glShaderSource(vertex, 2, vertexSource, nullptr);
     glCompileShader(vertex);
     glShaderSource(fragment, 2, fragmentSource, nullptr);
@@ -90,17 +51,6 @@ GLuint program(const char* prefix) {
     glUseProgram(p);
     glUniform1i(glGetUniformLocation(p, "u_texture"), 0);
     return p;
-}
-
-GLuint pictureTexture() {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return name;
 }
 
 struct Vertex {
@@ -141,7 +91,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "page_sampling: the programs do not link\n");
         return 2;
     }
-    pictureTexture();
+    eng::newPictureTexture();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
@@ -174,7 +124,7 @@ int main(int argc, char** argv) {
 
     // The render texture, cleared to transparent.
     constexpr int kWidth = 20, kHeight = 40;
-    const GLuint target = pictureTexture();
+    const GLuint target = eng::newPictureTexture();
     const std::vector<std::uint8_t> transparent(kWidth * kHeight * 4, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  transparent.data());
@@ -191,7 +141,7 @@ int main(int argc, char** argv) {
     glClear(GL_COLOR_BUFFER_BIT);
 
     // The page, and the picture with its border at its corner: 11 rows red, 11 blue.
-    const GLuint page = pictureTexture();
+    const GLuint page = eng::newPictureTexture();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 128, 128, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     std::vector<std::uint8_t> framed(22 * 22 * 4);
     for (std::size_t i = 0; i < 22 * 22; ++i) {
