@@ -728,7 +728,7 @@ def sound_switch(on):
     c.rounded(30, 204, 340, 126, 63)
     c.fill_stroke(darker(track, 0.25), width=6)
     c.rounded(38, 210, 324, 108, 54)
-    c.fill_stroke(track, width=0.01, outline=False)
+    c.fill_stroke(track, outline=False)
     knob = 305 if on else 95
     with c.squashed(264):
         c.ellipse(knob, 264, 54, 54)

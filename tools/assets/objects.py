@@ -634,8 +634,7 @@ def pump(c, squeezed=False, folded=False):
     c.fill_stroke(P["grey"], width=4)
     # The hose from the valve to the bag: a soft ribbed tube that sags a little, then the valve.
     nx, ny = on_bag(-20, 0)
-    span = math.hypot(nx - vx, ny - vy)
-    sag = (-(ny - vy) / span * span * 0.12, (nx - vx) / span * span * 0.12)  # across, to the left
+    sag = (-(ny - vy) * 0.12, (nx - vx) * 0.12)  # across the hose, downwards: an eighth of its length
     c1 = (vx + (nx - vx) * 0.3 + sag[0], vy + (ny - vy) * 0.3 + sag[1])
     c2 = (vx + (nx - vx) * 0.7 + sag[0], vy + (ny - vy) * 0.7 + sag[1])
     c.curve((vx, vy), c1, c2, (nx, ny), width=20, color=INK)
